@@ -1,0 +1,144 @@
+#pragma once
+// All state of one run, grouped by subsystem under the names the screens and tests read, and the
+// services the run works with. Everything starts at zero or empty, as the module does at each start.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "frame/handover_block.h"
+#include "frame/resident_driver.h"
+#include "platform/console.h"
+#include "platform/input_pump.h"
+#include "platform/pauses.h"
+
+namespace xq {
+
+enum class Sibling { MainProgram, InfoMenu };
+
+struct FrameState {
+  int16_t pollPauseCount = 0;
+  int16_t tabletDivisor = 0;
+  int16_t dbuTableChanged = 0;
+  int16_t dbuSelectMode = 0;
+  int16_t firstNumericField = 0;
+  int16_t anchorX = 0;
+  int16_t anchorY = 0;
+  int16_t dbuFileOpening = 0;
+  // An axis whose grid snap failed once is handed back unsnapped, so the return cannot fail forever.
+  std::array<bool, 2> snapFailureShown{};
+  std::optional<Sibling> handBack;
+};
+
+struct ScreenTextState {
+  std::string workText;
+  int16_t textRow = 0;
+  int16_t textColumn = 0;
+  int16_t textBackground = 0;
+  int16_t textForeground = 0;
+  std::string lineText;
+  int16_t lineRow = 0;
+  int16_t lineColumn = 0;
+};
+
+struct InputState {
+  std::string keyText;
+  int16_t reanchorPending = 0;
+};
+
+struct EntryState {
+  std::string entryText;
+  int16_t entryCancelled = 0;
+  int16_t choiceIndex = 0;
+  // numeric field
+  int16_t numberMin = 0;
+  int16_t numberMax = 0;
+  int16_t numberWidth = 0;
+  std::string digitString;
+  int16_t digitPointer = 0;
+  int16_t startCell = 0;
+  // option selector, options 1 to 4
+  int16_t optionCount = 0;
+  std::array<std::string, 5> optionText{};
+  std::array<int16_t, 5> optionColumn{};
+  int16_t optionPointer = 0;
+  int16_t optionPointerMax = 0;
+  int16_t drawnOption = 0;
+  std::array<int16_t, 5> optionInitial{};
+  std::array<int16_t, 5> optionInitialOther{};
+};
+
+struct EditorState {
+  int16_t fieldKind = 0;
+  int16_t numericField = 0;
+  std::string fieldText;
+};
+
+struct CompareState {
+  std::string compareLeft;
+  std::string compareRight;
+  int16_t compareEqual = 0;
+};
+
+struct ListState {
+  std::string listHeading;
+  int16_t listColumnWidth = 0;
+  int16_t listCount = 0;
+  int16_t listRowsPerColumn = 0;
+  int16_t columnCount = 0;
+  int16_t columnGap = 0;
+  std::array<int16_t, 7> columnFirst{};  // columns 1 to 6
+  std::array<int16_t, 7> columnLast{};
+  std::array<int16_t, 7> columnItemStart{};
+  int16_t rememberedItem = 0;
+  int16_t currentItem = 0;
+  int16_t currentColumn = 0;
+  int16_t currentFirst = 0;
+  int16_t currentLast = 0;
+  int16_t currentItemColumn = 0;
+  int16_t pickX = 0;
+  int16_t pickY = 0;
+  int16_t pickXMax = 0;
+  int16_t pickYMax = 0;
+  int16_t listTopRow = 0;
+  int16_t markerErase = 0;
+};
+
+struct Services {
+  Console& console;
+  ResidentDriver& driver;
+  InputPump& input;
+  Pauser& pauser;
+};
+
+struct Module {
+  Module(HandoverBlock& handoverBlock, Services services)
+      : block(handoverBlock),
+        console(services.console),
+        driver(services.driver),
+        input(services.input),
+        pauser(services.pauser) {}
+
+  HandoverBlock& block;
+  Console& console;
+  ResidentDriver& driver;
+  InputPump& input;
+  Pauser& pauser;
+
+  FrameState frame;
+  ScreenTextState text;
+  InputState keys;
+  EntryState entry;
+  EditorState editor;
+  CompareState compare;
+  ListState list;
+};
+
+// A screen step hands control on by returning the step that comes next; a step without a
+// function to run ends the run (a return path has set frame.handBack).
+struct Step {
+  Step (*run)(Module&) = nullptr;
+};
+
+}  // namespace xq

@@ -1,0 +1,29 @@
+#pragma once
+// A failure while the module runs: it abandons the operation in progress and reaches the one
+// error handler of the run loop with its error number.
+
+#include <cstdint>
+#include <system_error>
+
+namespace xq {
+
+struct ModuleError {
+  int16_t number = 0;
+};
+
+// Error numbers of the failures the module itself detects.
+inline constexpr int16_t kErrorSyntax = 2;
+inline constexpr int16_t kErrorOverflow = 6;
+inline constexpr int16_t kErrorOutOfMemory = 7;
+inline constexpr int16_t kErrorIndexOutsideTable = 9;
+inline constexpr int16_t kErrorDivisionByZero = 11;
+inline constexpr int16_t kErrorDeviceFault = 25;
+inline constexpr int16_t kErrorFileNotFound = 53;
+inline constexpr int16_t kErrorDeviceIo = 57;
+inline constexpr int16_t kErrorWriteProtected = 70;
+inline constexpr int16_t kErrorDiskNotReady = 71;
+
+// The one place where failures of the operating system become error numbers.
+int16_t ErrorNumberForSystemError(int errnoValue);
+
+}  // namespace xq

@@ -1,0 +1,62 @@
+#include "platform/cell_grid.h"
+
+namespace xq {
+
+namespace {
+int CellIndex(int row, int column) { return (row - 1) * kScreenColumns + (column - 1); }
+}  // namespace
+
+void CellGrid::Put(int row, int column, Cell cell) {
+  if (!Contains(row, column)) return;
+  Cell& target = cells_[CellIndex(row, column)];
+  if (target == cell) return;
+  target = cell;
+  ++version_;
+}
+
+const Cell& CellGrid::At(int row, int column) const {
+  static const Cell outside{};
+  if (!Contains(row, column)) return outside;
+  return cells_[CellIndex(row, column)];
+}
+
+void CellGrid::Clear() {
+  cells_.fill(Cell{});
+  pixels_.assign(pixels_.size(), false);
+  ++version_;
+}
+
+void CellGrid::TogglePixel(int x, int y) {
+  if (x < 0 || x >= kPixelWidth || y < 0 || y >= kPixelHeight) return;
+  pixels_[y * kPixelWidth + x] = !pixels_[y * kPixelWidth + x];
+  ++version_;
+}
+
+bool CellGrid::PixelLit(int x, int y) const {
+  if (x < 0 || x >= kPixelWidth || y < 0 || y >= kPixelHeight) return false;
+  return pixels_[y * kPixelWidth + x];
+}
+
+bool CellGrid::Boxed(int row, int column) const {
+  if (!Contains(row, column)) return false;
+  const int left = (column - 1) * kPixelsPerCell;
+  const int top = (row - 1) * kPixelsPerCell;
+  const int right = left + kPixelsPerCell - 1;
+  const int bottom = top + kPixelsPerCell - 1;
+  for (int i = 0; i < kPixelsPerCell; ++i) {
+    if (!PixelLit(right, top + i) || !PixelLit(left + i, bottom) || !PixelLit(left - 1, top + i) ||
+        !PixelLit(left + i, top - 1)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string CellGrid::RowBytes(int row) const {
+  std::string bytes;
+  bytes.reserve(kScreenColumns);
+  for (int column = 1; column <= kScreenColumns; ++column) bytes.push_back(static_cast<char>(At(row, column).glyph));
+  return bytes;
+}
+
+}  // namespace xq

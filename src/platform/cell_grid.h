@@ -1,0 +1,60 @@
+#pragma once
+// The 25 x 80 text screen that console printing and the resident driver share, with the
+// driver's exclusive-or pixel layer of 640 x 200 (8 x 8 pixels a cell) laid over it.
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace xq {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kPixelsPerCell = 8;
+inline constexpr int kPixelWidth = kScreenColumns * kPixelsPerCell;
+inline constexpr int kPixelHeight = kScreenRows * kPixelsPerCell;
+
+// Colours are numbers of the PC text palette; a foreground of 16 or more blinks.
+struct Cell {
+  uint8_t glyph = ' ';  // code page 437
+  uint8_t foreground = 7;
+  uint8_t background = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+class CellGrid {
+ public:
+  CellGrid() { Clear(); }
+
+  // Rows and columns count from 1, as on the screen. Positions outside the grid are ignored.
+  void Put(int row, int column, Cell cell);
+  const Cell& At(int row, int column) const;
+  static bool Contains(int row, int column) {
+    return row >= 1 && row <= kScreenRows && column >= 1 && column <= kScreenColumns;
+  }
+
+  // Blank cells in light grey on black, and no lit pixels.
+  void Clear();
+
+  // Pixels count from 0, x to the right and y downwards.
+  void TogglePixel(int x, int y);
+  bool PixelLit(int x, int y) const;
+  // A cell enclosed on all four sides by lit lines: its own right and bottom pixel edges and the
+  // facing edges of the cells to its left and above. Such a cell is shown in reverse video.
+  bool Boxed(int row, int column) const;
+
+  // Grows with every change, so a renderer can tell cheaply whether anything is left to show.
+  uint64_t Version() const { return version_; }
+
+  // The glyph bytes of a row, all 80 of them.
+  std::string RowBytes(int row) const;
+
+ private:
+  std::array<Cell, kScreenRows * kScreenColumns> cells_;
+  std::vector<bool> pixels_ = std::vector<bool>(kPixelWidth * kPixelHeight, false);
+  uint64_t version_ = 0;
+};
+
+}  // namespace xq

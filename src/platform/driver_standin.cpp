@@ -1,0 +1,111 @@
+#include "platform/driver_standin.h"
+
+#include <cstdlib>
+
+#include "frame/module_error.h"
+
+namespace xq {
+
+namespace {
+
+int16_t NumberAt(std::span<DriverArg> args, size_t index) { return index < args.size() ? args[index].Number() : 0; }
+
+}  // namespace
+
+void DriverStandIn::Call(int16_t entry, std::span<DriverArg> args) {
+  switch (entry) {
+    case kEntryClearScreen:
+      grid_.Clear();
+      return;
+    case kEntrySelectTextConsole:
+    case kEntryScalingSetup:
+    case kEntryScalingSetupAlt:
+    case StandInEntries::kBeginTextScreen:
+    case StandInEntries::kEndTextScreen:
+    case StandInEntries::kPlaceCursor:
+    case StandInEntries::kResumeDrawing:
+      // Text screens are always on and nothing is drawn behind them; the terminal shows the grid
+      // whenever the module waits, so composed texts are visible before any input is read.
+      return;
+    case StandInEntries::kDrawText:
+      DrawText(args, false);
+      return;
+    case StandInEntries::kDrawPlainText:
+      DrawText(args, true);
+      return;
+    case StandInEntries::kDrawLine:
+      DrawLine(args);
+      return;
+    case StandInEntries::kReadTablet: {
+      if (args.size() < 3) break;
+      int16_t x = 0, y = 0, status = 0;
+      if (input_.TakeTabletReport(x, y, status)) args[2].SetNumber(status);
+      args[0].SetNumber(x);
+      args[1].SetNumber(y);
+      return;
+    }
+    case StandInEntries::kReadPointer: {
+      if (args.size() < 3) break;
+      int16_t dx = 0, dy = 0, status = 0;
+      input_.TakePointerMotion(dx, dy, status);
+      args[0].SetNumber(dx);
+      args[1].SetNumber(dy);
+      args[2].SetNumber(status);
+      return;
+    }
+    case StandInEntries::kSetCursorStyle:
+      cursorStyle_ = CursorStyle{NumberAt(args, 0), NumberAt(args, 1), NumberAt(args, 2),
+                                 NumberAt(args, 3), NumberAt(args, 4), NumberAt(args, 6)};
+      return;
+    case StandInEntries::kToggleCursorSample:
+      cursorSampleShown_ = !cursorSampleShown_;
+      return;
+    default:
+      break;
+  }
+  throw ModuleError{kErrorDeviceFault};
+}
+
+void DriverStandIn::DrawText(std::span<DriverArg> args, bool plain) {
+  if (args.size() < 3 || !args[0].IsText()) throw ModuleError{kErrorDeviceFault};
+  const std::string& text = args[0].Text();
+  const int row = args[1].Number();
+  int column = args[2].Number();
+  uint8_t background = 0;
+  uint8_t foreground = kPlainTextForeground;
+  if (!plain) {
+    background = static_cast<uint8_t>(NumberAt(args, 3) & 7);
+    foreground = static_cast<uint8_t>(NumberAt(args, 4) & 15);
+  }
+  // Driver text is clipped at the right edge; it never wraps onto the next row.
+  for (char byte : text) {
+    if (column > kScreenColumns) break;
+    grid_.Put(row, column++, Cell{static_cast<uint8_t>(byte), foreground, background});
+  }
+}
+
+void DriverStandIn::DrawLine(std::span<DriverArg> args) {
+  if (args.size() < 5) throw ModuleError{kErrorDeviceFault};
+  int x = args[0].Number(), y = args[1].Number();
+  const int x2 = args[2].Number(), y2 = args[3].Number();
+  const bool exclusiveOr = args[4].Number() > 128;
+  // Bresenham: every pixel of the line exactly once, so a second exclusive-or line restores it.
+  const int dx = std::abs(x2 - x), sx = x < x2 ? 1 : -1;
+  const int dy = -std::abs(y2 - y), sy = y < y2 ? 1 : -1;
+  int error = dx + dy;
+  while (true) {
+    if (exclusiveOr || !grid_.PixelLit(x, y)) grid_.TogglePixel(x, y);
+    if (x == x2 && y == y2) break;
+    const int doubled = 2 * error;
+    if (doubled >= dy) {
+      error += dy;
+      x += sx;
+    }
+    if (doubled <= dx) {
+      error += dx;
+      y += sy;
+    }
+  }
+}
+
+}  // namespace xq

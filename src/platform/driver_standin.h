@@ -1,0 +1,60 @@
+#pragma once
+// Stands in for the resident driver that the main drawing program leaves in memory: it draws on
+// the shared cell grid and reads the tablet from the input pump (the mouse is the tablet).
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "frame/resident_driver.h"
+#include "platform/cell_grid.h"
+#include "platform/input_pump.h"
+
+namespace xq {
+
+// The entry numbers the stand-in serves besides the fixed ones; blocks made for it carry these.
+struct StandInEntries {
+  static constexpr int16_t kBeginTextScreen = 40;
+  static constexpr int16_t kEndTextScreen = 41;
+  static constexpr int16_t kDrawText = 42;
+  static constexpr int16_t kDrawPlainText = 43;
+  static constexpr int16_t kDrawLine = 44;
+  static constexpr int16_t kReadTablet = 45;
+  static constexpr int16_t kReadPointer = 46;
+  static constexpr int16_t kSetCursorStyle = 47;
+  static constexpr int16_t kToggleCursorSample = 48;
+  static constexpr int16_t kPlaceCursor = 49;
+  static constexpr int16_t kResumeDrawing = 50;
+};
+
+// Plain driver texts are drawn in white on black.
+inline constexpr uint8_t kPlainTextForeground = 15;
+
+class DriverStandIn : public ResidentDriver {
+ public:
+  DriverStandIn(CellGrid& grid, InputPump& input) : grid_(grid), input_(input) {}
+
+  void Bind(int16_t segment) override { segment_ = segment; }
+  void Call(int16_t entry, std::span<DriverArg> args) override;
+  using ResidentDriver::Call;
+
+  // What the drawing cursor operations left, for the screens that show the cursor sample.
+  struct CursorStyle {
+    int16_t radius = 0, gap = 0, type = 0, colour = 0, limitA = 0, limitB = 0;
+  };
+  const CursorStyle& cursorStyle() const { return cursorStyle_; }
+  bool cursorSampleShown() const { return cursorSampleShown_; }
+  int16_t segment() const { return segment_; }
+
+ private:
+  void DrawText(std::span<DriverArg> args, bool plain);
+  void DrawLine(std::span<DriverArg> args);
+
+  CellGrid& grid_;
+  InputPump& input_;
+  int16_t segment_ = 0;
+  CursorStyle cursorStyle_;
+  bool cursorSampleShown_ = false;
+};
+
+}  // namespace xq

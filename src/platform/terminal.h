@@ -1,0 +1,65 @@
+#pragma once
+// What the module needs of a terminal: show the cell grid, hand over input events without
+// waiting, and wait for the next one without using the CPU. The ncursesw terminal and the test
+// rig's scripted terminal implement it.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/cell_grid.h"
+
+namespace xq {
+
+// Tablet counts per cell of mouse travel, on both axes: one cell is then 8 motion units at the
+// default divisor of 14, so the digit bar and the list rows follow the mouse one to one.
+inline constexpr int kTabletCountsPerCell = 112;
+
+// Buttons as the tablet reports them.
+enum class TabletButton : int16_t { None = 0, One = 1, Two = 2, Other = 3 };
+
+struct InputEvent {
+  enum class Kind { Key, Tablet };
+  Kind kind = Kind::Key;
+  // A key text: one character, or code 0 and the scan code of an extended key.
+  std::string key;
+  // A tablet report: the absolute position in tablet counts (y growing upwards) and the button
+  // that was pressed with this report (None for motion and for releases).
+  int16_t x = 0;
+  int16_t y = 0;
+  TabletButton pressed = TabletButton::None;
+
+  static InputEvent Key(std::string text) { return InputEvent{Kind::Key, std::move(text), 0, 0, TabletButton::None}; }
+  static InputEvent Tablet(int16_t x, int16_t y, TabletButton pressed = TabletButton::None) {
+    return InputEvent{Kind::Tablet, {}, x, y, pressed};
+  }
+};
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  // Brings the real screen up to date with the grid (and the console cursor).
+  virtual void Show(const CellGrid& grid, int cursorRow, int cursorColumn, bool cursorVisible) = 0;
+  // Takes the next input event that has already arrived; false when there is none.
+  virtual bool NextEvent(InputEvent& event) = 0;
+  // Blocks until input may be there. Throws Terminated when a terminating signal arrives.
+  virtual void WaitForInput() = 0;
+};
+
+// A terminating signal (SIGTERM, SIGINT, SIGHUP) arrived: the run ends without writing anything.
+struct Terminated {
+  int signal = 0;
+};
+
+}  // namespace xq
+
+namespace xq {
+
+// Where the mouse at a 0-based cell stands on the tablet: the middle of the cell, y upwards.
+inline int16_t TabletXForCell(int column0) {
+  return static_cast<int16_t>(column0 * kTabletCountsPerCell + kTabletCountsPerCell / 2);
+}
+inline int16_t TabletYForCell(int row0) {
+  return static_cast<int16_t>((kScreenRows - 1 - row0) * kTabletCountsPerCell + kTabletCountsPerCell / 2);
+}
+
+}  // namespace xq
