@@ -52,6 +52,8 @@ struct HandoverBlock {
   int16_t pollGuardB = 0;
   float snapX = 0;
   float snapY = 0;
+  int16_t pointX = 0;
+  int16_t pointY = 0;
   std::string displayType;
   std::string currentDbuText;
   int16_t gridIndex = 0;
