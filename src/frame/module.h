@@ -105,6 +105,24 @@ struct ListState {
   int16_t markerErase = 0;
 };
 
+struct Module;
+
+// A screen step hands control on by returning the step that comes next; a step without a
+// function to run ends the run (a return path has set frame.handBack).
+struct Step {
+  Step (*run)(Module&) = nullptr;
+};
+
+// The first steps of the four functions and the DBU function's way out. A function that is not
+// there goes straight to its return path.
+struct FunctionSteps {
+  Step symbolInformation;
+  Step databaseUnits;
+  Step tabletScaling;
+  Step cursorSettings;
+  Step leaveDbuFunction;
+};
+
 struct Services {
   Console& console;
   ResidentDriver& driver;
@@ -113,18 +131,20 @@ struct Services {
 };
 
 struct Module {
-  Module(HandoverBlock& handoverBlock, Services services)
+  Module(HandoverBlock& handoverBlock, Services services, FunctionSteps functionSteps = {})
       : block(handoverBlock),
         console(services.console),
         driver(services.driver),
         input(services.input),
-        pauser(services.pauser) {}
+        pauser(services.pauser),
+        functions(functionSteps) {}
 
   HandoverBlock& block;
   Console& console;
   ResidentDriver& driver;
   InputPump& input;
   Pauser& pauser;
+  FunctionSteps functions;
 
   FrameState frame;
   ScreenTextState text;
@@ -133,12 +153,6 @@ struct Module {
   EditorState editor;
   CompareState compare;
   ListState list;
-};
-
-// A screen step hands control on by returning the step that comes next; a step without a
-// function to run ends the run (a return path has set frame.handBack).
-struct Step {
-  Step (*run)(Module&) = nullptr;
 };
 
 }  // namespace xq

@@ -1,6 +1,8 @@
 #include "frame/module_error.h"
 
 #include <cerrno>
+#include <new>
+#include <stdexcept>
 
 namespace xq {
 
@@ -25,6 +27,24 @@ int16_t ErrorNumberForSystemError(int errnoValue) {
       return kErrorOutOfMemory;
     default:
       return kErrorDeviceIo;
+  }
+}
+
+std::optional<int16_t> ErrorNumberFor(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ModuleError& error) {
+    return error.number;
+  } catch (const std::bad_alloc&) {
+    return kErrorOutOfMemory;
+  } catch (const std::system_error& error) {
+    return ErrorNumberForSystemError(error.code().value());
+  } catch (const std::out_of_range&) {
+    return kErrorIndexOutsideTable;
+  } catch (const std::overflow_error&) {
+    return kErrorOverflow;
+  } catch (...) {
+    return std::nullopt;
   }
 }
 

@@ -3,6 +3,8 @@
 // error handler of the run loop with its error number.
 
 #include <cstdint>
+#include <exception>
+#include <optional>
 #include <system_error>
 
 namespace xq {
@@ -23,7 +25,10 @@ inline constexpr int16_t kErrorDeviceIo = 57;
 inline constexpr int16_t kErrorWriteProtected = 70;
 inline constexpr int16_t kErrorDiskNotReady = 71;
 
-// The one place where failures of the operating system become error numbers.
+// The one place where failures of the operating system and the C++ library become error
+// numbers. Anything else (a terminating signal, a fault of the program itself) is not a failure
+// the user can acknowledge: nothing is returned for it.
 int16_t ErrorNumberForSystemError(int errnoValue);
+std::optional<int16_t> ErrorNumberFor(const std::exception_ptr& failure);
 
 }  // namespace xq

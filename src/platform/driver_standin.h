@@ -27,6 +27,22 @@ struct StandInEntries {
   static constexpr int16_t kResumeDrawing = 50;
 };
 
+// Gives a block the stand-in's entry numbers.
+template <typename Block>
+void UseStandInEntries(Block& block) {
+  block.entryBeginTextScreen = StandInEntries::kBeginTextScreen;
+  block.entryEndTextScreen = StandInEntries::kEndTextScreen;
+  block.entryDrawText = StandInEntries::kDrawText;
+  block.entryDrawPlainText = StandInEntries::kDrawPlainText;
+  block.entryDrawLine = StandInEntries::kDrawLine;
+  block.entryReadTablet = StandInEntries::kReadTablet;
+  block.entryReadPointer = StandInEntries::kReadPointer;
+  block.entrySetCursorStyle = StandInEntries::kSetCursorStyle;
+  block.entryToggleCursorSample = StandInEntries::kToggleCursorSample;
+  block.entryPlaceCursor = StandInEntries::kPlaceCursor;
+  block.entryResumeDrawing = StandInEntries::kResumeDrawing;
+}
+
 // Plain driver texts are drawn in white on black.
 inline constexpr uint8_t kPlainTextForeground = 15;
 

@@ -74,7 +74,8 @@ void InputPump::TakePointerMotion(int16_t& dx, int16_t& dy, int16_t& status) {
 }
 
 void InputPump::WaitIfIdle() {
-  if (activity_ || !keys_.empty() || reportPending_) {
+  // A tablet report nobody reads (no pointing device) is not activity: waiting for more input is right.
+  if (activity_ || !keys_.empty()) {
     activity_ = false;
     return;
   }

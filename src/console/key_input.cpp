@@ -1,0 +1,180 @@
+#include "console/key_input.h"
+
+#include <cmath>
+
+#include "frame/module_error.h"
+
+namespace xq {
+
+namespace {
+
+bool IsConsumedControl(const std::string& key) { return key.size() == 1 && (key[0] == kCtrlN || key[0] == kCtrlR); }
+
+int16_t ToInt16(int value) { return static_cast<int16_t>(value); }
+
+// Motion units from two raw readings: a 16-bit difference, divided in single precision and
+// rounded to the nearest integer (halves to even).
+int16_t MotionUnits(int16_t raw, int16_t anchor, int16_t divisor) {
+  if (divisor == 0) throw ModuleError{kErrorDivisionByZero};
+  const auto difference = static_cast<int16_t>(raw - anchor);
+  const float units = static_cast<float>(difference) / static_cast<float>(divisor);
+  return ToInt16(static_cast<int>(std::nearbyint(units)));
+}
+
+bool IsTabletRead(int16_t tabletType) {
+  return tabletType == 3 || tabletType == 5 || tabletType == 6 || tabletType == 7;
+}
+
+// The option whose initial the key is, in either case, or 0.
+int OptionWithInitial(const Module& m, const std::string& key) {
+  if (key.size() != 1) return 0;
+  const auto code = static_cast<unsigned char>(key[0]);
+  for (int i = 1; i <= m.entry.optionCount && i <= 4; ++i) {
+    if (code == m.entry.optionInitial[i] || code == m.entry.optionInitialOther[i]) return i;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string ExtendedKey(unsigned char scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+
+unsigned char ScanCodeOf(const std::string& key) {
+  if (key.size() != 2 || key[0] != '\0') return 0;
+  return static_cast<unsigned char>(key[1]);
+}
+
+void WaitKey(Module& m) {
+  while (true) {
+    PollKey(m);
+    if (m.keys.keyText.empty()) continue;
+    if (m.keys.keyText[0] == kCarriageReturn) {
+      m.text.workText.clear();
+      return;
+    }
+    m.console.Print(m.keys.keyText);
+    m.text.workText = m.keys.keyText;
+    return;
+  }
+}
+
+void PollKey(Module& m) {
+  while (true) {
+    std::optional<std::string> key = m.input.TakeKey();
+    if (!key) {
+      m.input.WaitIfIdle();
+      key = m.input.TakeKey();
+    }
+    if (key && IsConsumedControl(*key)) continue;
+    m.keys.keyText = key.value_or(std::string());
+    return;
+  }
+}
+
+void PollTablet(Module& m) {
+  HandoverBlock& b = m.block;
+  b.tabletEventFlag = 0;
+  if (b.tabletType < 2) {
+    b.buttonStatus = 0;
+    m.driver.Call(b.entryReadPointer, {Ref{b.tabletX}, Ref{b.tabletY}, Ref{b.buttonStatus}});
+    if (b.buttonStatus == 0) return;
+    switch (b.buttonStatus) {
+      case 3:
+      case 6:
+        b.buttonStatus = 1;
+        break;
+      case 5:
+        b.buttonStatus = 2;
+        break;
+      default:
+        b.buttonStatus = 0;
+        break;
+    }
+    b.tabletEventFlag = 1;
+    return;
+  }
+  if (b.tabletType == 2) return;
+  if (IsTabletRead(b.tabletType)) {
+    m.driver.Call(b.entryReadTablet, {Ref{b.tabletX}, Ref{b.tabletY}, Ref{b.buttonStatus}});
+  }
+  if (b.scalingDeclined == 1) m.pauser.Pause(m.frame.pollPauseCount);
+  if (b.buttonStatus > 2) {
+    b.buttonStatus = 7;
+    m.keys.reanchorPending = 1;
+    return;
+  }
+  const int16_t rawX = b.tabletX;
+  const int16_t rawY = b.tabletY;
+  if (m.keys.reanchorPending == 1) {
+    m.keys.reanchorPending = 0;
+    m.frame.anchorX = rawX;
+    m.frame.anchorY = rawY;
+  }
+  b.tabletX = MotionUnits(rawX, m.frame.anchorX, m.frame.tabletDivisor);
+  b.tabletY = MotionUnits(rawY, m.frame.anchorY, m.frame.tabletDivisor);
+  m.frame.anchorX = rawX;
+  m.frame.anchorY = rawY;
+}
+
+void PointerInputStep(Module& m, PointerMember member, const PointerHooks& hooks) {
+  std::string& key = m.keys.keyText;
+  const int horizontalStep = member == PointerMember::DigitBar ? 8 : 50;
+  while (true) {
+    PollKey(m);
+    if (key.empty()) {
+      const int16_t guardA = m.block.pollGuardA;
+      const int16_t guardB = m.block.pollGuardB;
+      PollTablet(m);
+      if (member == PointerMember::DigitBar) {
+        m.block.pollGuardA = guardA;
+        m.block.pollGuardB = guardB;
+      }
+      hooks.applyMotion(m);
+      if (m.block.buttonStatus == 1) key = "X";
+      if (m.block.buttonStatus == 2) key = " ";
+      return;
+    }
+    if (key == "X" || key == "x") {
+      key = "X";
+      return;
+    }
+    if (key == " ") return;
+    const unsigned char scan = ScanCodeOf(key);
+    if (scan == kScanLeft || scan == kScanRight) {
+      m.block.tabletX = ToInt16(scan == kScanLeft ? -horizontalStep : horizontalStep);
+      hooks.applyMotion(m);
+      return;
+    }
+    if (member == PointerMember::ListPicker && (scan == kScanUp || scan == kScanDown)) {
+      m.block.tabletY = ToInt16(scan == kScanUp ? 8 : -8);
+      hooks.applyMotion(m);
+      return;
+    }
+    if (key[0] == kCarriageReturn) {
+      key = member == PointerMember::OptionSelector ? "X" : " ";
+      return;
+    }
+    if (member == PointerMember::DigitBar && key.size() == 1) {
+      if (key[0] >= '0' && key[0] <= '9') {
+        hooks.makeCurrent(m, key[0] - '0');
+        key = "X";
+        return;
+      }
+      if (key[0] == 'C' || key[0] == 'c') {
+        hooks.makeCurrent(m, 10);
+        key = "X";
+        return;
+      }
+    }
+    if (member == PointerMember::OptionSelector) {
+      if (const int option = OptionWithInitial(m, key)) {
+        hooks.makeCurrent(m, option);
+        key = "X";
+        return;
+      }
+    }
+    key.clear();
+  }
+}
+
+}  // namespace xq

@@ -1,0 +1,22 @@
+#pragma once
+// The one reading of "the numeric value of a text" and the number-to-text rules of the console.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace xq {
+
+// The value of the longest leading decimal number of a text: blanks skipped, an optional sign,
+// digits, an optional point and fraction. 0 when there is none.
+double NumericValue(std::string_view text);
+
+// A 16-bit number as the console prints it: a leading blank when it is not negative (" 42", "-5").
+std::string NumberText(int value);
+
+// A single-precision number as the console prints it: a leading blank when it is not negative,
+// at most 7 significant digits, no leading zero before the point (" .0625"), no trailing zeros,
+// and the exponent form ("1.5E+08", " 1E-09") when the plain form would need more digits.
+std::string NumberText(float value);
+
+}  // namespace xq

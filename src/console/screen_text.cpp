@@ -1,0 +1,50 @@
+#include "console/screen_text.h"
+
+#include <algorithm>
+#include <string>
+
+#include "console/number_text.h"
+
+namespace xq {
+
+namespace {
+
+// Column 80 is never blanked: it keeps whatever it held.
+void BlankRow(Module& m, int row) {
+  m.console.SetBackground(0);
+  m.console.Locate(row, 1);
+  m.console.Print(std::string(79, ' '));
+  m.console.Locate(row, 1);
+}
+
+}  // namespace
+
+void ClearStatusRow(Module& m) { BlankRow(m, kStatusRow); }
+void ClearPromptRow(Module& m) { BlankRow(m, kPromptRow); }
+
+void ClearMessageRows(Module& m) {
+  ClearPromptRow(m);
+  ClearStatusRow(m);
+}
+
+void ClearToEndOfRow(Module& m) {
+  m.console.SetBackground(0);
+  m.console.Locate(m.text.lineRow, m.text.lineColumn);
+  const int firstColumn = std::clamp<int>(m.text.lineColumn, 1, 80);
+  m.console.Print(std::string(80 - firstColumn, ' '));
+  m.console.Locate(m.text.lineRow, m.text.lineColumn);
+}
+
+void PutText(Module& m) {
+  m.driver.Call(m.block.entryDrawText, {m.text.workText, Ref{m.text.textRow}, Ref{m.text.textColumn},
+                                        Ref{m.text.textBackground}, Ref{m.text.textForeground}, 1});
+}
+
+void PutPlainText(Module& m) {
+  m.driver.Call(m.block.entryDrawPlainText, {m.text.lineText, Ref{m.text.lineRow}, Ref{m.text.lineColumn}});
+  m.text.lineColumn = static_cast<int16_t>(m.text.lineColumn + m.text.lineText.size() + 1);
+}
+
+void PrintNumber(Module& m, int value) { m.console.Print(NumberText(value) + " "); }
+
+}  // namespace xq

@@ -1,0 +1,22 @@
+#pragma once
+// The lowest layer of the screens: blanking the message rows and the rest of a row through the
+// console, and drawing texts at a row and column through the resident driver.
+
+#include "frame/module.h"
+
+namespace xq {
+
+inline constexpr int kStatusRow = 24;
+inline constexpr int kPromptRow = 25;
+
+void ClearStatusRow(Module& m);
+void ClearPromptRow(Module& m);
+void ClearMessageRows(Module& m);
+void ClearToEndOfRow(Module& m);
+void PutText(Module& m);
+void PutPlainText(Module& m);
+
+// Console printing of a number: its console text followed by one blank.
+void PrintNumber(Module& m, int value);
+
+}  // namespace xq

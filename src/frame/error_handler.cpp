@@ -1,0 +1,63 @@
+#include "frame/error_handler.h"
+
+#include <array>
+#include <utility>
+
+#include "console/key_input.h"
+#include "console/number_text.h"
+#include "console/screen_text.h"
+#include "console/text_utils.h"
+#include "frame/module_error.h"
+#include "frame/return_paths.h"
+
+namespace xq {
+
+namespace {
+
+constexpr std::array<std::pair<int16_t, std::string_view>, 12> kMessages{{
+    {kErrorSyntax, "SYNTAX ERROR"},
+    {kErrorOverflow, "OUT OF BOUNDS"},
+    {kErrorOutOfMemory, "MEMORY OVERFLOW"},
+    {kErrorIndexOutsideTable, "LAYER OVERFLOW"},
+    {kErrorDivisionByZero, "DIVISION BY ZERO"},
+    {kErrorDeviceFault, "INTERFACE FAULT"},
+    {27, "PRINTER NOT READY"},
+    {52, "BAD FILE NAME"},
+    {kErrorFileNotFound, "FILE NOT FOUND"},
+    {kErrorDeviceIo, "DEVICE I/O ERROR"},
+    {kErrorWriteProtected, "DISK IS WRITE PROTECTED"},
+    {kErrorDiskNotReady, "DISK IS NOT READY"},
+}};
+
+constexpr std::string_view kDbuFileNotFound = "FILE  XQ.DBU  NOT FOUND";
+constexpr int kErrorColour = 12;
+constexpr int16_t kSymbolInformationCode = 13;
+
+}  // namespace
+
+std::string_view ErrorMessage(int16_t number, bool dbuFileOpening) {
+  if (number == kErrorFileNotFound && dbuFileOpening) return kDbuFileNotFound;
+  for (const auto& [known, message] : kMessages) {
+    if (known == number) return message;
+  }
+  return {};
+}
+
+Step HandleError(Module& m, int16_t number) {
+  m.console.SetColour(kErrorColour, 0);
+  ClearMessageRows(m);
+  const bool dbuFileOpening = m.frame.dbuFileOpening == 1;
+  if (number == kErrorFileNotFound && dbuFileOpening) m.frame.dbuFileOpening = 0;
+  m.console.Print(ErrorMessage(number, dbuFileOpening));
+  ClearPromptRow(m);
+  m.console.Print("DOS Error #");
+  PrintNumber(m, number);
+  m.console.Print("    Hit any key ");
+  Pause(m);
+  WaitKey(m);
+  if (m.block.functionCode == kSymbolInformationCode) return Step{ReturnToMainProgram};
+  if (m.block.infoSelection == 1 && m.functions.leaveDbuFunction.run) return m.functions.leaveDbuFunction;
+  return Step{ReturnToInfoMenu};
+}
+
+}  // namespace xq

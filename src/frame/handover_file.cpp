@@ -1,0 +1,485 @@
+#include "frame/handover_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
+
+namespace xq {
+namespace {
+
+constexpr std::size_t kMaxTextBytes = kTextCapacity;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
+
+bool IsComment(std::string_view text) {
+  if (!text.empty() && text.front() == '#') return true;
+  for (char c : text) {
+    if (!IsBlank(c)) return false;
+  }
+  return true;
+}
+
+int HexDigitValue(char c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string_view KindName(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::Int16:
+      return "16-bit";
+    case FieldKind::Single:
+      return "single";
+    case FieldKind::Text:
+      return "text";
+  }
+  return "";
+}
+
+// One "name = value" line taken apart; name is the whole name as written, indexes included.
+struct Entry {
+  std::string_view name;
+  std::string_view base;
+  std::vector<int> indexes;  // an index too large for any table reads as INT_MAX
+  std::string_view value;    // without the blanks around it
+};
+
+// Reads one line of the file; every failure names the line.
+class LineReader {
+ public:
+  explicit LineReader(int lineNumber) : lineNumber_(lineNumber) {}
+
+  [[noreturn]] void Fail(std::string reason) const {
+    throw HandoverFileError{lineNumber_, std::move(reason)};
+  }
+
+  Entry Split(std::string_view text) const {
+    Entry entry;
+    std::size_t pos = 0;
+    if (text.empty() || !IsNameStart(text.front())) Fail("bad name");
+    while (pos < text.size() && IsNameChar(text[pos])) ++pos;
+    entry.base = text.substr(0, pos);
+    while (pos < text.size() && text[pos] == '[') {
+      const std::size_t digitsStart = ++pos;
+      while (pos < text.size() && IsDigit(text[pos])) ++pos;
+      const std::string_view digits = text.substr(digitsStart, pos - digitsStart);
+      // Indexes are written one way only, so that one entry has one name.
+      const bool canonical = !digits.empty() && (digits.size() == 1 || digits.front() != '0');
+      if (!canonical || pos >= text.size() || text[pos] != ']') {
+        Fail("bad index in " + std::string(text.substr(0, pos)));
+      }
+      ++pos;
+      int index = INT_MAX;
+      std::from_chars(digits.data(), digits.data() + digits.size(), index);
+      entry.indexes.push_back(index);
+    }
+    entry.name = text.substr(0, pos);
+    if (pos < text.size() && !IsBlank(text[pos]) && text[pos] != '=') Fail("bad name");
+    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    if (pos >= text.size() || text[pos] != '=') Fail("missing '=' after " + std::string(entry.name));
+    ++pos;
+    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    std::size_t end = text.size();
+    while (end > pos && IsBlank(text[end - 1])) --end;
+    entry.value = text.substr(pos, end - pos);
+    if (entry.value.empty()) Fail("missing value for " + std::string(entry.name));
+    return entry;
+  }
+
+  FieldValue ReadValue(FieldKind kind, std::string_view value, std::string_view name) const {
+    switch (kind) {
+      case FieldKind::Int16:
+        return ReadInt16(value, name);
+      case FieldKind::Single:
+        return ReadSingle(value, name);
+      case FieldKind::Text:
+        return ReadText(value, name);
+    }
+    Fail("unknown field kind");
+  }
+
+  // A sibling's entry of unknown kind still has to be a value that some field could hold.
+  void CheckSiblingValue(std::string_view value, std::string_view name) const {
+    if (value.front() == '"') {
+      DecodeText(value);
+      return;
+    }
+    if (!IsDecimalNumber(value)) Fail("bad value for " + std::string(name));
+  }
+
+ private:
+  [[noreturn]] void FailValue(std::string_view what, FieldKind kind, std::string_view name) const {
+    Fail(std::string(what) + " for " + std::string(KindName(kind)) + " field " + std::string(name));
+  }
+
+  int16_t ReadInt16(std::string_view value, std::string_view name) const {
+    long long number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error == std::errc::invalid_argument || end != value.data() + value.size()) {
+      FailValue("bad value", FieldKind::Int16, name);
+    }
+    if (error == std::errc::result_out_of_range || number < INT16_MIN || number > INT16_MAX) {
+      FailValue("value out of range", FieldKind::Int16, name);
+    }
+    return static_cast<int16_t>(number);
+  }
+
+  float ReadSingle(std::string_view value, std::string_view name) const {
+    if (!IsDecimalNumber(value)) FailValue("bad value", FieldKind::Single, name);
+    float number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    // Out of range covers both a value beyond the largest single and one that rounds to zero.
+    if (error != std::errc{} || !std::isfinite(number)) {
+      FailValue("value out of range", FieldKind::Single, name);
+    }
+    return number;
+  }
+
+  std::string ReadText(std::string_view value, std::string_view name) const {
+    if (value.front() != '"') FailValue("bad value", FieldKind::Text, name);
+    std::string text = DecodeText(value);
+    if (text.size() > kMaxTextBytes) {
+      Fail("text longer than " + std::to_string(kMaxTextBytes) + " bytes for field " +
+           std::string(name));
+    }
+    return text;
+  }
+
+  // Decimal only: from_chars would also take "inf" and "nan", which no sibling writes.
+  static bool IsDecimalNumber(std::string_view value) {
+    const std::size_t first = !value.empty() && value.front() == '-' ? 1 : 0;
+    if (first >= value.size() || !(IsDigit(value[first]) || value[first] == '.')) return false;
+    double number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    return error != std::errc::invalid_argument && end == value.data() + value.size();
+  }
+
+  std::string DecodeText(std::string_view value) const {
+    std::string text;
+    std::size_t pos = 1;
+    while (true) {
+      if (pos >= value.size()) Fail("unterminated text");
+      const char c = value[pos];
+      if (c == '"') break;
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 32 || byte > 126) Fail("byte outside 32 to 126 in text, not escaped");
+      if (c != '\\') {
+        text += c;
+        ++pos;
+        continue;
+      }
+      const char escaped = pos + 1 < value.size() ? value[pos + 1] : '\0';
+      if (escaped == '"' || escaped == '\\') {
+        text += escaped;
+        pos += 2;
+        continue;
+      }
+      const int high = pos + 2 < value.size() ? HexDigitValue(value[pos + 2]) : -1;
+      const int low = pos + 3 < value.size() ? HexDigitValue(value[pos + 3]) : -1;
+      if (escaped != 'x' || high < 0 || low < 0) Fail("bad escape in text");
+      text += static_cast<char>(high * 16 + low);
+      pos += 4;
+    }
+    if (pos + 1 != value.size()) Fail("characters after the closing quote");
+    return text;
+  }
+
+  int lineNumber_ = 0;
+};
+
+std::string FormatValue(const FieldValue& value, const std::string& name) {
+  if (const auto* number = std::get_if<int16_t>(&value)) return std::to_string(*number);
+  if (const auto* single = std::get_if<float>(&value)) {
+    if (!std::isfinite(*single)) {
+      throw std::invalid_argument("single field " + name + " is not a finite number");
+    }
+    char digits[32] = {};
+    // The shortest text that reads back as the same single.
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), *single);
+    return std::string(digits, end);
+  }
+  const std::string& text = std::get<std::string>(value);
+  if (text.size() > kMaxTextBytes) {
+    throw std::invalid_argument("text field " + name + " is longer than " +
+                                std::to_string(kMaxTextBytes) + " bytes");
+  }
+  constexpr std::string_view hexDigits = "0123456789ABCDEF";
+  std::string quoted = "\"";
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte >= 32 && byte <= 126) {
+      quoted += c;
+    } else {
+      quoted += "\\x";
+      quoted += hexDigits[byte >> 4];
+      quoted += hexDigits[byte & 15];
+    }
+  }
+  quoted += '"';
+  return quoted;
+}
+
+// Singles compare by their bits, so that a change from 0 to -0 is written too.
+bool SameValue(const FieldValue& a, const FieldValue& b) {
+  const auto* singleA = std::get_if<float>(&a);
+  const auto* singleB = std::get_if<float>(&b);
+  if (singleA && singleB) {
+    return std::bit_cast<std::uint32_t>(*singleA) == std::bit_cast<std::uint32_t>(*singleB);
+  }
+  return a == b;
+}
+
+std::string EntryLine(const HandoverBlock& block, const FieldElement& element) {
+  const std::string name = ElementName(element);
+  return name + " = " + FormatValue(ReadElement(block, element), name);
+}
+
+// --- files ---
+
+[[noreturn]] void ThrowSystemError(const std::string& what) {
+  throw std::system_error(errno, std::generic_category(), what);
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+
+  bool IsOpen() const { return descriptor_ >= 0; }
+  int Get() const { return descriptor_; }
+
+  // Closing can report a failed write, so the writer closes explicitly and checks.
+  int Close() {
+    const int result = ::close(descriptor_);
+    descriptor_ = -1;
+    return result;
+  }
+
+ private:
+  int descriptor_ = -1;
+};
+
+// Removes the temporary file on every way out unless it was renamed into place.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (!renamed_) ::unlink(path_.c_str());
+  }
+
+  const std::string& Path() const { return path_; }
+  void MarkRenamed() { renamed_ = true; }
+
+ private:
+  std::string path_;
+  bool renamed_ = false;
+};
+
+std::string ReadWholeFile(const std::string& path) {
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.IsOpen()) throw HandoverFileError{0, std::generic_category().message(errno)};
+  std::string text;
+  char buffer[65536];
+  while (true) {
+    const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
+    if (count == 0) return text;
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      throw HandoverFileError{0, std::generic_category().message(errno)};
+    }
+    text.append(buffer, static_cast<std::size_t>(count));
+  }
+}
+
+void WriteAll(const FileDescriptor& file, std::string_view text, const std::string& path) {
+  while (!text.empty()) {
+    const ssize_t count = ::write(file.Get(), text.data(), text.size());
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      ThrowSystemError("writing " + path);
+    }
+    text.remove_prefix(static_cast<std::size_t>(count));
+  }
+}
+
+// The rename is done; syncing the directory only makes it durable sooner, and a failure here
+// cannot be undone, so it is not reported.
+void SyncDirectoryOf(const std::string& path) {
+  std::filesystem::path directory = std::filesystem::path(path).parent_path();
+  if (directory.empty()) directory = ".";
+  FileDescriptor handle(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (handle.IsOpen()) ::fsync(handle.Get());
+}
+
+void ReplaceFile(const std::string& path, std::string_view text) {
+  struct stat old {};
+  const bool oldExists = ::stat(path.c_str(), &old) == 0;
+  // Beside the old file, so that the rename stays on one file system.
+  TemporaryFile temporary(path + "." + std::to_string(::getpid()) + ".tmp");
+  FileDescriptor file(::open(temporary.Path().c_str(),
+                             O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666));
+  if (!file.IsOpen()) {
+    temporary.MarkRenamed();  // nothing was created, and a file of that name is not ours
+    ThrowSystemError("creating " + temporary.Path());
+  }
+  if (oldExists && ::fchmod(file.Get(), old.st_mode & 07777) != 0) {
+    ThrowSystemError("setting the mode of " + temporary.Path());
+  }
+  WriteAll(file, text, temporary.Path());
+  if (::fsync(file.Get()) != 0) ThrowSystemError("flushing " + temporary.Path());
+  if (file.Close() != 0) ThrowSystemError("closing " + temporary.Path());
+  if (::rename(temporary.Path().c_str(), path.c_str()) != 0) ThrowSystemError("replacing " + path);
+  temporary.MarkRenamed();
+  SyncDirectoryOf(path);
+}
+
+}  // namespace
+
+HandoverFile HandoverFile::Parse(std::string_view text, HandoverBlock& block) {
+  HandoverFile file;
+  HandoverBlock result = block;
+  std::unordered_map<std::string, int> firstLineOfEntry;
+  const auto fields = HandoverFields();
+  int lineNumber = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    ++lineNumber;
+    Line line;
+    const std::size_t newline = text.find('\n', start);
+    std::string_view content = text.substr(start);
+    if (newline == std::string_view::npos) {
+      start = text.size();
+    } else {
+      content = text.substr(start, newline - start);
+      line.ending = LineEnding::Lf;
+      if (!content.empty() && content.back() == '\r') {
+        content.remove_suffix(1);
+        line.ending = LineEnding::CrLf;
+      }
+      start = newline + 1;
+    }
+    line.text = content;
+    if (IsComment(content)) {
+      file.lines_.push_back(std::move(line));
+      continue;
+    }
+
+    const LineReader reader(lineNumber);
+    const Entry entry = reader.Split(content);
+    const auto [first, isNew] = firstLineOfEntry.try_emplace(std::string(entry.name), lineNumber);
+    if (!isNew) {
+      reader.Fail(std::string(entry.name) + " given twice (first on line " +
+                  std::to_string(first->second) + ")");
+    }
+    const std::optional<int> fieldPosition = FindHandoverField(entry.base);
+    if (!fieldPosition) {
+      reader.CheckSiblingValue(entry.value, entry.name);
+      file.lines_.push_back(std::move(line));
+      continue;
+    }
+    const HandoverField& field = fields[static_cast<std::size_t>(*fieldPosition)];
+    if (static_cast<int>(entry.indexes.size()) != field.shape.indexCount) {
+      reader.Fail("wrong number of indexes for " + std::string(field.name));
+    }
+    const ElementIndex index{entry.indexes.empty() ? 0 : entry.indexes[0],
+                             entry.indexes.size() < 2 ? 0 : entry.indexes[1]};
+    if (!IndexInShape(field, index)) reader.Fail("index outside table " + std::string(entry.name));
+    const FieldValue value = reader.ReadValue(field.kind, entry.value, entry.name);
+    if (IsModuleElement(field, index)) {
+      line.element = FieldElement{*fieldPosition, index};
+      WriteElement(result, *line.element, value);
+    }
+    file.lines_.push_back(std::move(line));
+  }
+  block = std::move(result);
+  file.loaded_ = block;
+  return file;
+}
+
+HandoverFile HandoverFile::Load(const std::string& path, HandoverBlock& block) {
+  return Parse(ReadWholeFile(path), block);
+}
+
+HandoverFile::LineEnding HandoverFile::EndingForNewLines() const {
+  int lf = 0;
+  int crLf = 0;
+  for (const Line& line : lines_) {
+    if (line.ending == LineEnding::Lf) ++lf;
+    if (line.ending == LineEnding::CrLf) ++crLf;
+  }
+  return crLf > lf ? LineEnding::CrLf : LineEnding::Lf;
+}
+
+std::string HandoverFile::Render(const HandoverBlock& block) const {
+  const auto endingText = [](LineEnding ending) -> std::string_view {
+    switch (ending) {
+      case LineEnding::None:
+        return "";
+      case LineEnding::Lf:
+        return "\n";
+      case LineEnding::CrLf:
+        return "\r\n";
+    }
+    return "";
+  };
+
+  std::string text;
+  std::set<FieldElement> present;
+  for (const Line& line : lines_) {
+    if (line.element) {
+      present.insert(*line.element);
+      const bool changed =
+          !SameValue(ReadElement(block, *line.element), ReadElement(loaded_, *line.element));
+      text += changed ? EntryLine(block, *line.element) : line.text;
+    } else {
+      text += line.text;
+    }
+    text += endingText(line.ending);
+  }
+
+  const std::string_view newEnding = endingText(EndingForNewLines());
+  bool lastLineOpen = !lines_.empty() && lines_.back().ending == LineEnding::None;
+  for (const FieldElement& element : ModuleElements()) {
+    if (present.contains(element)) continue;
+    if (lastLineOpen) {
+      text += newEnding;
+      lastLineOpen = false;
+    }
+    text += EntryLine(block, element);
+    text += newEnding;
+  }
+  return text;
+}
+
+void HandoverFile::Save(const std::string& path, const HandoverBlock& block) const {
+  ReplaceFile(path, Render(block));
+}
+
+}  // namespace xq

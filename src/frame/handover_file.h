@@ -1,0 +1,57 @@
+#pragma once
+// The handover block's file form "XQ.HND": one "name = value" entry a line. Reading takes the
+// module's entries into a HandoverBlock and remembers every line; writing updates the module's
+// entries in place, keeps every other line (comments, the siblings' entries) byte for byte, and
+// appends the module's entries that the file did not have, in block order.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/handover_block.h"
+#include "frame/handover_fields.h"
+
+namespace xq {
+
+// The block cannot be used: the line (from 1; 0 when the file itself could not be read) and why.
+struct HandoverFileError {
+  int line = 0;
+  std::string reason;
+};
+
+class HandoverFile {
+ public:
+  // An empty file: rendering it writes every entry of the block.
+  HandoverFile() = default;
+
+  // Reads the entries in text into block. Fields the text does not name keep their values; on
+  // failure block is left as it was. Throws HandoverFileError.
+  static HandoverFile Parse(std::string_view text, HandoverBlock& block);
+  // Parse, reading the text from a file. Throws HandoverFileError (line 0 when the file cannot
+  // be read).
+  static HandoverFile Load(const std::string& path, HandoverBlock& block);
+
+  // The file's lines with block's entries updated. Throws std::invalid_argument for a value no
+  // sibling could read back (a single that is not finite, a text longer than 255 bytes).
+  std::string Render(const HandoverBlock& block) const;
+  // Replaces the file at path with Render(block) atomically: the old file stays whole unless the
+  // new one is complete. Throws std::system_error with the errno of the failure.
+  void Save(const std::string& path, const HandoverBlock& block) const;
+
+ private:
+  enum class LineEnding { None, Lf, CrLf };
+
+  struct Line {
+    std::string text;  // without its ending
+    LineEnding ending = LineEnding::None;
+    std::optional<FieldElement> element;  // set when the line is one of the module's entries
+  };
+
+  LineEnding EndingForNewLines() const;
+
+  std::vector<Line> lines_;
+  HandoverBlock loaded_;  // the block as read, to tell the entries that changed
+};
+
+}  // namespace xq

@@ -1,0 +1,10 @@
+#include "functions/function_table.h"
+
+namespace xq {
+
+FunctionSteps ModuleFunctions() {
+  FunctionSteps steps;
+  return steps;
+}
+
+}  // namespace xq

@@ -1,0 +1,10 @@
+#pragma once
+// The first steps of the functions this build has, for the frame's dispatcher.
+
+#include "frame/module.h"
+
+namespace xq {
+
+FunctionSteps ModuleFunctions();
+
+}  // namespace xq

@@ -1,0 +1,44 @@
+#include "console/number_text.h"
+
+#include <gtest/gtest.h>
+
+namespace xq {
+namespace {
+
+TEST(NumericValue, ReadsTheLongestLeadingDecimalNumber) {
+  struct Case {
+    const char* text;
+    double value;
+  };
+  for (const Case& c : {Case{" 42", 42}, Case{"3", 3}, Case{"  -12.5cm", -12.5}, Case{"+7", 7}, Case{".5", 0.5},
+                        Case{"5.", 5}, Case{"", 0}, Case{"   ", 0}, Case{"abc", 0}, Case{"-", 0}, Case{".", 0},
+                        Case{"- 5", 0}, Case{"12ft", 12}, Case{"1.2.3", 1.2}, Case{"0007", 7},
+                        Case{"2.54 = 1 Inch", 2.54}, Case{"1e3", 1}}) {
+    EXPECT_EQ(NumericValue(c.text), c.value) << "'" << c.text << "'";
+  }
+}
+
+TEST(NumericValue, ReadsInDoublePrecision) { EXPECT_EQ(NumericValue("0.1"), 0.1); }
+
+TEST(NumberText, IntegersGetALeadingBlankWhenNotNegative) {
+  EXPECT_EQ(NumberText(42), " 42");
+  EXPECT_EQ(NumberText(0), " 0");
+  EXPECT_EQ(NumberText(-5), "-5");
+  EXPECT_EQ(NumberText(-32768), "-32768");
+}
+
+TEST(NumberText, SinglesAreWrittenAsTheConsolePrintsThem) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  for (const Case& c : {Case{0.0625f, " .0625"}, Case{1.0f, " 1"}, Case{-2.5f, "-2.5"}, Case{0.0f, " 0"},
+                        Case{25.4f, " 25.4"}, Case{1.0f / 3.0f, " .3333333"}, Case{1234567.0f, " 1234567"},
+                        Case{12345678.0f, " 1.234568E+07"}, Case{0.001f, " .001"}, Case{-0.5f, "-.5"},
+                        Case{1e-9f, " 1E-09"}, Case{100.0f, " 100"}, Case{304.8f, " 304.8"}}) {
+    EXPECT_EQ(NumberText(c.value), c.text) << c.value;
+  }
+}
+
+}  // namespace
+}  // namespace xq

@@ -1,0 +1,152 @@
+#include "frame/return_paths.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/run_loop.h"
+#include "rig/rig.h"
+
+namespace xq::test {
+namespace {
+
+struct SnapCase {
+  int16_t point;
+  int16_t step;
+  float snapped;
+};
+
+class GridSnapTest : public testing::TestWithParam<SnapCase> {};
+
+TEST_P(GridSnapTest, TruncatesTowardZeroToAMultipleOfTheStep) {
+  const SnapCase& c = GetParam();
+  Rig rig;
+  rig.block.gridIndex = 4;
+  rig.block.gridStepTable[4] = c.step;       // X
+  rig.block.gridStepTable[11 + 4] = c.step;  // Y
+  rig.block.pointX = c.point;
+  rig.block.pointY = c.point;
+  ReturnToMainProgram(rig.m);
+  EXPECT_EQ(rig.block.snapX, c.snapped);
+  EXPECT_EQ(rig.block.snapY, c.snapped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GridSnapTest,
+                         testing::Values(SnapCase{137, 25, 125}, SnapCase{-137, 25, -125}, SnapCase{-1, 10, 0},
+                                         SnapCase{30, 10, 30}, SnapCase{137, -25, 125}, SnapCase{-32768, -1, -32768},
+                                         SnapCase{32767, 1000, 32000}));
+
+TEST(ReturnToMainProgram, UsesTheStepsOfEachAxisAtTheGridIndex) {
+  Rig rig;
+  rig.block.gridIndex = 10;
+  rig.block.gridStepTable[10] = 7;
+  rig.block.gridStepTable[21] = 100;
+  rig.block.pointX = 50;
+  rig.block.pointY = 250;
+  ReturnToMainProgram(rig.m);
+  EXPECT_EQ(rig.block.snapX, 49);
+  EXPECT_EQ(rig.block.snapY, 200);
+}
+
+TEST(ReturnToMainProgram, CallsTheDriverInOrderAndSetsTheResumeCode) {
+  Rig rig;
+  rig.block.resumeArgA = 11;
+  rig.block.sampleLimit = 22;
+  rig.block.resumeArgB = 33;
+  rig.block.buttonStatus = 2;
+  rig.block.scalingDeclined = 0;
+  rig.m.text.lineRow = 9;
+  EXPECT_EQ(ReturnToMainProgram(rig.m).run, nullptr);
+  const std::vector<RecordingDriver::Recorded> expected{
+      DriverCall(kEntryClearScreen, {}),
+      DriverCall(rig.block.entryResumeDrawing, {int16_t{2}, int16_t{11}, int16_t{0}, int16_t{0}, int16_t{22},
+                                                int16_t{33}, int16_t{0}})};
+  EXPECT_EQ(rig.driver.calls, expected);
+  EXPECT_EQ(rig.block.buttonStatus, 0);
+  EXPECT_EQ(rig.block.mainResumeCode, 4);
+  EXPECT_EQ(rig.m.text.lineRow, 1);
+  EXPECT_EQ(rig.m.frame.handBack, Sibling::MainProgram);
+}
+
+struct FinalReadCase {
+  int16_t scalingDeclined;
+  int16_t tabletType;
+  bool read;
+};
+
+class FinalReadTest : public testing::TestWithParam<FinalReadCase> {};
+
+TEST_P(FinalReadTest, ReadsTheTabletOnlyWhenScalingWasDeclinedOnAReadingTablet) {
+  const FinalReadCase& c = GetParam();
+  for (Step (*path)(Module&) : {ReturnToMainProgram, ReturnToInfoMenu}) {
+    Rig rig;
+    rig.block.scalingDeclined = c.scalingDeclined;
+    rig.block.tabletType = c.tabletType;
+    rig.block.tabletX = 3;  // motion units of the last poll
+    rig.block.buttonStatus = 1;
+    rig.script.Mouse(25, 1, TabletButton::Two);
+    path(rig.m);
+    EXPECT_EQ(rig.driver.CallsTo(rig.block.entryReadTablet).size(), c.read ? 1u : 0u);
+    if (c.read) {
+      EXPECT_EQ(rig.block.tabletX, TabletXForCell(0));  // a raw reading again
+      EXPECT_EQ(rig.block.buttonStatus, 2);
+    } else {
+      EXPECT_EQ(rig.block.tabletX, 3);
+      EXPECT_EQ(rig.block.buttonStatus, path == ReturnToMainProgram ? 0 : 1);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FinalReadTest,
+                         testing::Values(FinalReadCase{1, 3, true}, FinalReadCase{1, 5, true}, FinalReadCase{1, 6, true},
+                                         FinalReadCase{1, 7, true}, FinalReadCase{1, 4, false},
+                                         FinalReadCase{1, 2, false}, FinalReadCase{1, 0, false},
+                                         FinalReadCase{0, 3, false}, FinalReadCase{0, 7, false}));
+
+TEST(ReturnToInfoMenu, ClearsTheNumberSignsOfTheCountedRowsOnly) {
+  Rig rig;
+  WorkTable& table = rig.block.workTable;
+  table[0][2] = " 3";
+  table[1][2] = "#";
+  table[2][2] = " # ";
+  table[3][2] = "##";
+  table[4][2] = "#";
+  table[1][0] = "#";
+  ReturnToInfoMenu(rig.m);
+  EXPECT_EQ(table[1][2], " ");
+  EXPECT_EQ(table[2][2], " ");
+  EXPECT_EQ(table[3][2], "##");
+  EXPECT_EQ(table[4][2], "#");
+  EXPECT_EQ(table[1][0], "#");
+  EXPECT_EQ(rig.m.frame.handBack, Sibling::InfoMenu);
+}
+
+TEST(ReturnToInfoMenu, CountsAreRoundedAndNeverReachPastRowSix) {
+  struct Case {
+    const char* count;
+    int clearedRows;
+  };
+  for (const Case& c : {Case{"2.6", 3}, Case{"", 0}, Case{"-4", 0}, Case{"1E9", 1}, Case{"99999", 6},
+                        Case{"  6", 6}, Case{"x3", 0}}) {
+    Rig rig;
+    rig.block.workTable[0][2] = c.count;
+    for (int row = 1; row <= 6; ++row) rig.block.workTable[row][2] = "#";
+    ReturnToInfoMenu(rig.m);
+    for (int row = 1; row <= 6; ++row) {
+      EXPECT_EQ(rig.block.workTable[row][2], row <= c.clearedRows ? " " : "#") << c.count << " row " << row;
+    }
+  }
+}
+
+TEST(ReturnToInfoMenu, EmptyAndBlankEntriesAreLeftExactlyAsTheyWere) {
+  Rig rig;
+  rig.block.workTable[0][2] = "3";
+  rig.block.workTable[1][2] = "";
+  rig.block.workTable[2][2] = "   ";
+  rig.block.workTable[3][2] = "# x";
+  ReturnToInfoMenu(rig.m);
+  EXPECT_EQ(rig.block.workTable[1][2], "");
+  EXPECT_EQ(rig.block.workTable[2][2], "   ");
+  EXPECT_EQ(rig.block.workTable[3][2], "# x");
+}
+
+}  // namespace
+}  // namespace xq::test

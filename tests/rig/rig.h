@@ -1,0 +1,125 @@
+#pragma once
+// The test rig: the module around an in-memory cell grid, a script of keys and tablet reports,
+// a driver that records every call while still drawing, and pauses that are counted, not slept.
+// When the script is used up and the module still waits for input, the test fails instead of
+// hanging (ScriptExhausted propagates out of the run).
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "frame/handover_block.h"
+#include "frame/module.h"
+#include "platform/cell_grid.h"
+#include "platform/console.h"
+#include "platform/driver_standin.h"
+#include "platform/input_pump.h"
+#include "platform/pauses.h"
+#include "platform/terminal.h"
+
+namespace xq::test {
+
+struct ScriptExhausted {};
+
+class ScriptTerminal : public Terminal {
+ public:
+  // One key text, or each character of a text as its own key.
+  ScriptTerminal& Key(std::string text);
+  ScriptTerminal& Keys(std::string_view characters);
+  // A tablet report at an absolute position in tablet counts.
+  ScriptTerminal& Tablet(int16_t x, int16_t y, TabletButton pressed = TabletButton::None);
+  // The mouse at a 1-based screen cell.
+  ScriptTerminal& Mouse(int row, int column, TabletButton pressed = TabletButton::None);
+  // The events after this one arrive only once the module waits for input.
+  ScriptTerminal& Later();
+
+  bool Empty() const { return events_.empty(); }
+  int shows() const { return shows_; }
+
+  void Show(const CellGrid&, int, int, bool) override { ++shows_; }
+  bool NextEvent(InputEvent& event) override;
+  void WaitForInput() override;
+
+ private:
+  std::deque<std::optional<InputEvent>> events_;  // nothing = wait here
+  int shows_ = 0;
+};
+
+class RecordingDriver : public ResidentDriver {
+ public:
+  using Value = std::variant<int16_t, std::string>;
+  struct Recorded {
+    int16_t entry = 0;
+    std::vector<Value> args;  // as passed in
+    bool operator==(const Recorded&) const = default;
+  };
+
+  explicit RecordingDriver(ResidentDriver& inner) : inner_(inner) {}
+  void Bind(int16_t segment) override;
+  void Call(int16_t entry, std::span<DriverArg> args) override;
+  using ResidentDriver::Call;
+
+  std::vector<Recorded> calls;
+  std::vector<int16_t> boundSegments;
+  std::vector<Recorded> CallsTo(int16_t entry) const;
+  void Clear() { calls.clear(); }
+
+ private:
+  ResidentDriver& inner_;
+};
+
+// Shorthand for an expected call.
+RecordingDriver::Recorded DriverCall(int16_t entry, std::vector<RecordingDriver::Value> args);
+
+class CountingPauser : public Pauser {
+ public:
+  void Pause(long passes) override { pauses.push_back(passes); }
+  std::vector<long> pauses;
+};
+
+// A fresh temporary directory, removed with everything in it afterwards.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  void Write(const std::string& name, const std::string& contents) const;
+  std::string Read(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A block that works with the stand-in driver: its entry numbers, a tablet that reads the
+// mouse, a colour display, grid steps of 1.
+HandoverBlock StandInBlock();
+
+class Rig {
+ public:
+  explicit Rig(HandoverBlock startBlock = StandInBlock(), FunctionSteps functions = {});
+
+  HandoverBlock block;
+  CellGrid grid;
+  Console console{grid};
+  ScriptTerminal script;
+  InputPump pump{script, grid, console};
+  DriverStandIn standIn{grid, pump};
+  RecordingDriver driver{standIn};
+  CountingPauser pauses;
+  Module m;
+
+  // A row as text: code page 437 shown as UTF-8, trailing blanks dropped.
+  std::string Row(int row) const;
+  // Part of a row: `length` cells from `column`, blanks kept.
+  std::string Text(int row, int column, int length) const;
+  // The whole screen as 25 lines of text.
+  std::string Picture() const;
+  const Cell& At(int row, int column) const { return grid.At(row, column); }
+};
+
+}  // namespace xq::test
