@@ -7,6 +7,8 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -60,16 +62,7 @@ TEST(PtySession, ReadsTextColoursAndAttributesBack) {
         {6, {U'W', expected.boldDefaultForeground, 0, false, false, true}},
         {7, {U' ', 7, 0, false, false, false}},
     };
-    for (const CellCase& c : cases) {
-      SCOPED_TRACE("column " + std::to_string(c.column));
-      const CellInfo cell = session.Cell(1, c.column);
-      EXPECT_EQ(cell.codePoint, c.cell.codePoint);
-      EXPECT_EQ(cell.foreground, c.cell.foreground);
-      EXPECT_EQ(cell.background, c.cell.background);
-      EXPECT_EQ(cell.blink, c.cell.blink);
-      EXPECT_EQ(cell.reverse, c.cell.reverse);
-      EXPECT_EQ(cell.bold, c.cell.bold);
-    }
+    for (const CellCase& c : cases) EXPECT_EQ(session.Cell(1, c.column), c.cell) << "column " << c.column;
     EXPECT_EQ(session.Terminal().BackgroundRow(1).substr(0, 8), "18000000");
     EXPECT_EQ(session.Cursor(), (CursorPosition{2, 1}));
     EXPECT_FALSE(session.CursorVisible());

@@ -4,6 +4,15 @@
 //
 // Every wait has a bound and pumps the program's output while it waits; a wait that runs out
 // says so with a picture of the screen. The destructor kills and reaps a program still running.
+//
+//   ScratchDir scratch;
+//   scratch.WriteFile("XQ.HND", block);
+//   PtySession session;
+//   session.Start({XQSET_PATH}, scratch.Path());
+//   ASSERT_TRUE(session.WaitForText(1, "expected title", 5s));
+//   session.Key(NamedKey::Down);
+//   session.MouseClick(4, 9, MouseButton::Left);
+//   EXPECT_EQ(session.WaitExit(5s), 10);
 
 #include <sys/types.h>
 

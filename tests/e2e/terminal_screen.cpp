@@ -3,6 +3,7 @@
 #include <vterm.h>
 
 #include <array>
+#include <cstdio>
 #include <stdexcept>
 
 namespace xq::e2e {
@@ -68,6 +69,17 @@ constexpr VTermScreenCallbacks kScreenCallbacks = {
 };
 
 }  // namespace
+
+std::string Describe(const CellInfo& cell) {
+  std::array<char, 16> codePoint{};
+  std::snprintf(codePoint.data(), codePoint.size(), "U+%04X", static_cast<unsigned>(cell.codePoint));
+  std::string text = codePoint.data();
+  text += " fg " + std::to_string(cell.foreground) + " bg " + std::to_string(cell.background);
+  if (cell.blink) text += " blink";
+  if (cell.reverse) text += " reverse";
+  if (cell.bold) text += " bold";
+  return text;
+}
 
 TerminalScreen::TerminalScreen(int rows, int columns)
     : vterm_(vterm_new(rows, columns)), rows_(rows), columns_(columns) {

@@ -2,6 +2,7 @@
 // The terminal that end-to-end tests look at: a libvterm screen fed with the program's output,
 // read back as text, PC palette colours and attributes. Rows and columns count from 1.
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,13 +24,21 @@ struct CellInfo {
   bool blink = false;
   bool reverse = false;
   bool bold = false;
+  bool operator==(const CellInfo&) const = default;
 };
+// Readable in test failures: U+2588 fg 7 bg 0 blink.
+std::string Describe(const CellInfo& cell);
+// For GoogleTest's messages.
+inline void PrintTo(const CellInfo& cell, std::ostream* out) { *out << Describe(cell); }
 
 struct CursorPosition {
   int row = 1;
   int column = 1;
   bool operator==(const CursorPosition&) const = default;
 };
+inline void PrintTo(const CursorPosition& cursor, std::ostream* out) {
+  *out << "row " << cursor.row << ", column " << cursor.column;
+}
 
 class TerminalScreen {
  public:
