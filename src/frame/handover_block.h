@@ -16,13 +16,15 @@ inline constexpr int kDbuLineSlots = 61;    // entries 0 to 60
 inline constexpr int kDefinitionTexts = 7;  // entries 0 to 6
 inline constexpr int kTextCapacity = 255;
 
-using WorkTable = std::array<std::array<std::string, kWorkTableColumns>, kWorkTableRows>;  // [row][column]
+// [row][column]. Its texts start empty on their own; initialising one with "{}" crashes clang 14,
+// which builds the fuzz targets.
+using WorkTable = std::array<std::array<std::string, kWorkTableColumns>, kWorkTableRows>;
 
 struct HandoverBlock {
   std::array<int16_t, 5> cursorParams{};  // 1 radius, 2 gap, 3 type, 4 colour + 128
   int16_t infoSelection = 0;              // drawingTable[0][2]
   std::array<int16_t, kSymbolRows> symbolNumbers{};  // column 0
-  WorkTable workTable{};
+  WorkTable workTable;
   std::array<std::string, kSymbolRows> symbolNames{};  // column 0
   std::array<int16_t, 2 * kGridSteps> gridStepTable{};  // X steps, then Y steps
   int16_t tabletSetupCode = 0;
@@ -77,7 +79,7 @@ struct HandoverBlock {
   int16_t scalingDeclined = 0;
   int16_t tabletX = 0;
   int16_t tabletY = 0;
-  WorkTable workTableBackup{};
+  WorkTable workTableBackup;
   std::array<std::string, kDefinitionTexts> newDefinitionTexts{};
   std::array<std::string, kDbuLineSlots> dbuLines{};
 
