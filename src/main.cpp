@@ -1,1 +1,95 @@
-int main() { return 0; }
+// xqset: the settings-and-information module. Takes the request from the handover block
+// "XQ.HND", runs the one function asked for on the terminal, writes the block back and hands
+// control to the sibling program that comes next.
+//
+// Exit statuses (the module normally ends by becoming the sibling):
+//   2   the block is missing, unreadable or has a line that cannot be read (nothing was changed)
+//   3   no usable terminal, or the block could not be written back
+//   10  the main drawing program "XQ3.EXE" is not there to hand back to (the block was written)
+//   11  the INFO menu program "XQINFO.EXE" is not there to hand back to (the block was written)
+
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+#include "frame/handover_file.h"
+#include "frame/run_loop.h"
+#include "functions/function_table.h"
+#include "platform/cell_grid.h"
+#include "platform/console.h"
+#include "platform/curses_terminal.h"
+#include "platform/driver_standin.h"
+#include "platform/input_pump.h"
+#include "platform/pauses.h"
+#include "platform/sibling_launch.h"
+#include "platform/signals.h"
+
+namespace {
+
+constexpr const char* kBlockFile = "XQ.HND";
+constexpr int kExitBadBlock = 2;
+constexpr int kExitNoTerminalOrBlock = 3;
+
+// Runs the module on the real terminal; the terminal is given back before this returns.
+xq::Sibling RunOnTerminal(xq::HandoverBlock& block) {
+  xq::CursesTerminal terminal;
+  xq::CellGrid grid;
+  xq::Console console(grid);
+  xq::InputPump pump(terminal, grid, console);
+  xq::DriverStandIn driver(grid, pump);
+  xq::SleepingPauser pauser(pump);
+  xq::Module module(block, xq::Services{console, driver, pump, pauser}, xq::ModuleFunctions());
+  try {
+    const xq::Sibling sibling = xq::RunModule(module);
+    pump.Present();
+    terminal.Close();
+    return sibling;
+  } catch (const xq::Terminated& terminated) {
+    terminal.Close();
+    xq::RaiseDefault(terminated.signal);
+  }
+}
+
+}  // namespace
+
+int main() {
+  xq::HandoverBlock block;
+  xq::HandoverFile file;
+  try {
+    file = xq::HandoverFile::Load(kBlockFile, block);
+  } catch (const xq::HandoverFileError& error) {
+    std::cerr << kBlockFile << ':' << (error.line > 0 ? std::to_string(error.line) + ":" : "") << ' '
+              << error.reason << '\n';
+    return kExitBadBlock;
+  }
+
+  xq::Sibling sibling = xq::Sibling::InfoMenu;
+  try {
+    sibling = RunOnTerminal(block);
+  } catch (const std::exception& failure) {
+    std::cerr << "xqset: " << failure.what() << '\n';
+    return kExitNoTerminalOrBlock;
+  }
+
+  try {
+    file.Save(kBlockFile, block);
+  } catch (const std::exception& failure) {
+    std::cerr << "xqset: cannot write " << kBlockFile << ": " << failure.what() << '\n';
+    return kExitNoTerminalOrBlock;
+  }
+
+  const bool toMain = sibling == xq::Sibling::MainProgram;
+  const char* name = toMain ? "XQ3.EXE" : "XQINFO.EXE";
+  const int absentStatus = toMain ? 10 : 11;
+  const std::filesystem::path path = xq::OwnDirectory() / name;
+  std::error_code ignored;
+  if (!std::filesystem::exists(path, ignored)) {
+    std::cerr << "xqset: would start " << name << " (" << path.string() << "), which is not there\n";
+    return absentStatus;
+  }
+  const std::string reason = xq::ExecSibling(path);
+  std::cerr << "xqset: cannot start " << path.string() << ": " << reason << '\n';
+  return absentStatus;
+}

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the module from scratch and runs every test: the plain build, the same tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a minute of fuzzing the block reader.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash scripts/install-deps.sh
+jobs=$(nproc)
+
+echo "== build and test"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DXQ_SANITIZE=ON >/dev/null
+cmake --build build-sanitize -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+echo "== fuzz the handover block reader for 60 seconds"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXQ_FUZZ=ON >/dev/null
+cmake --build build-fuzz -j "$jobs" --target handover_fuzz
+corpus=$(mktemp -d)
+trap 'rm -rf "$corpus"' EXIT
+cp tests/fuzz/corpus/* "$corpus"/
+build-fuzz/tests/fuzz/handover_fuzz -max_total_time=60 -print_final_stats=1 -artifact_prefix="$corpus/" "$corpus"
+echo "fuzzing: 1 passed, 0 failed"
