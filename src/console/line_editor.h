@@ -1,0 +1,21 @@
+#pragma once
+// The one-line text field: the user types a short text at the console cursor, behind a blinking
+// mark the editor draws itself, and ends it with Enter (accept) or Escape (cancel).
+
+#include "frame/module.h"
+
+namespace xq {
+
+// The editor's mark: a solid bar, blinking light cyan, where the next character goes.
+inline constexpr char kFieldMark = 22;
+inline constexpr int kFieldMarkColour = 27;
+inline constexpr int kTypedTextColour = 15;
+
+// Reads fieldKind (1 name, 2 description, else general) and numericField, and starts the field
+// at the console cursor. Leaves the typed text in workText (empty after Escape) and fieldKind 0.
+void EditLine(Module& m);
+
+// Moves the console cursor one column left, leaving that position in textRow and textColumn.
+void StepBack(Module& m);
+
+}  // namespace xq
