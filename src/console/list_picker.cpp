@@ -1,0 +1,280 @@
+#include "console/list_picker.h"
+
+#include <algorithm>
+#include <string>
+
+#include "console/key_input.h"
+#include "console/list_layout.h"
+#include "console/number_text.h"
+#include "console/screen_text.h"
+#include "console/text_utils.h"
+#include "frame/module_error.h"
+
+namespace xq {
+
+namespace {
+
+constexpr int16_t kSymbolListFunctionCode = 13;
+constexpr int kHeadingColour = 11;
+constexpr int kSymbolNameColour = 10;
+constexpr int kSymbolNumberColour = 15;
+constexpr int kDbuNumberColour = 10;
+constexpr int kDbuNameColour = 15;
+constexpr int kDbuDescriptionColour = 11;
+constexpr int kMarkedNumberForeground = 16;  // blinking black
+constexpr int kMarkedNumberBackground = 7;
+constexpr int kSymbolMarkColour = 14;
+constexpr int kSymbolMarkMonochromeColour = 15;
+constexpr int kListErrorColour = 12;
+// Pick positions: 50 units a column, 8 units an item row.
+constexpr int kPickUnitsPerColumn = 50;
+constexpr int kPickUnitsPerRow = 8;
+
+int16_t To16(int value) { return static_cast<int16_t>(value); }
+
+bool IsSymbolList(const Module& m) { return m.block.functionCode == kSymbolListFunctionCode; }
+
+// Column 1 always starts with item 1, so its last item is also its item count.
+int ItemsInFirstColumn(const ListState& list) { return list.columnLast[1] - list.columnFirst[1] + 1; }
+
+int ColumnOfItem(const ListState& list, int item) {
+  const int k = (item - 1) / list.listRowsPerColumn + 1;
+  if (k < 1 || k > kListMaxColumns) throw ModuleError{kErrorIndexOutsideTable};
+  return k;
+}
+
+template <typename Table>
+auto& Element(Table& table, int index) {
+  if (index < 0 || index >= static_cast<int>(table.size())) throw ModuleError{kErrorIndexOutsideTable};
+  return table[static_cast<size_t>(index)];
+}
+
+void DrawListText(Module& m, std::string text, int row, int column, int foreground) {
+  m.text.workText = std::move(text);
+  m.text.textRow = To16(row);
+  m.text.textColumn = To16(column);
+  m.text.textBackground = 0;
+  m.text.textForeground = To16(foreground);
+  PutText(m);
+}
+
+void DrawHeading(Module& m, int column) {
+  DrawListText(m, m.list.listHeading, kListHeadingRow, column, kHeadingColour);
+}
+
+void DrawSymbolItem(Module& m, int item, int row, int itemStart) {
+  DrawListText(m, Element(m.block.symbolNames, item), row, itemStart, kSymbolNameColour);
+  const int number = Element(m.block.symbolNumbers, item);
+  DrawListText(m, NumberText(number), row, SymbolNumberColumn(itemStart, number), kSymbolNumberColour);
+}
+
+// False when the line cannot be shown; its number is drawn by then.
+bool DrawDbuItem(Module& m, int item, int row, int itemStart) {
+  DrawListText(m, NumberText(item), row, DbuNumberColumn(itemStart, item), kDbuNumberColour);
+  const std::optional<DbuListEntry> entry = DbuListEntryOf(Element(m.block.dbuLines, item));
+  if (!entry) return false;
+  DrawListText(m, entry->name, row, itemStart + 4, kDbuNameColour);
+  DrawListText(m, entry->description, row, itemStart + 11, kDbuDescriptionColour);
+  return true;
+}
+
+void ReportDbuListError(Module& m) {
+  ClearMessageRows(m);
+  m.console.SetForeground(kListErrorColour);
+  m.console.Locate(kStatusRow, 1);
+  m.console.Print("Error in XQ.DBU...     Any key back to INFO menu");
+  WaitKey(m);
+  RestoreWorkTable(m);
+}
+
+// A run shows one list whose item count does not change, so the picker starts on item 1 once
+// and later lists come back with the mark where the user left it.
+void InitialisePicker(ListState& list) {
+  list.rememberedItem = 1;
+  list.pickXMax = To16(kPickUnitsPerColumn * list.columnCount + kPickUnitsPerColumn - 1);
+  list.currentColumn = 1;
+  list.currentFirst = list.columnFirst[1];
+  list.currentLast = list.columnLast[1];
+  list.currentItemColumn = list.columnItemStart[1];
+  list.pickYMax = To16(kPickUnitsPerRow * ItemsInFirstColumn(list) + 3);
+  list.pickX = kPickUnitsPerColumn;
+  list.pickY = list.pickYMax;
+}
+
+void DrawSymbolMarks(Module& m, int row) {
+  const ListState& list = m.list;
+  const int colour = m.block.displayType == "M" ? kSymbolMarkMonochromeColour : kSymbolMarkColour;
+  m.console.SetColour(colour, 0);
+  const bool erase = list.markerErase == 1;
+  const std::string& name = Element(m.block.symbolNames, list.currentItem);
+  m.console.Locate(row, list.currentItemColumn - 1);
+  m.console.Print(erase ? " " : "[");
+  m.console.Locate(row, list.currentItemColumn + static_cast<int>(name.size()));
+  m.console.Print(erase ? " " : "]");
+}
+
+void DrawDbuMark(Module& m, int row) {
+  const ListState& list = m.list;
+  m.console.SetColour(m.text.textForeground, m.text.textBackground);
+  m.console.Locate(row, list.currentItemColumn);
+  m.console.Print(TwoCellItemNumber(list.currentItem));
+}
+
+}  // namespace
+
+bool ShowList(Module& m) {
+  ListState& list = m.list;
+  list.columnCount = To16(ListColumnCount(list.listCount, list.listRowsPerColumn));
+  list.columnGap = To16(ListColumnGap(list.columnCount, list.listColumnWidth));
+  if (list.listCount >= 1) {
+    DrawHeading(m, list.columnGap + 1);
+    list.columnFirst[1] = 1;
+    list.columnLast[1] = list.listCount;
+    list.columnItemStart[1] = To16(list.columnGap + 2);
+  }
+  for (int k = 2; k <= kListMaxColumns && list.listRowsPerColumn * (k - 1) < list.listCount; ++k) {
+    const int heading = ListHeadingColumn(k, list.columnGap, list.listColumnWidth);
+    DrawHeading(m, heading);
+    list.columnFirst[k] = To16(list.columnFirst[k - 1] + list.listRowsPerColumn);
+    list.columnLast[k] = list.listCount;
+    list.columnItemStart[k] = To16(heading + 1);
+    list.columnLast[k - 1] = To16(list.columnFirst[k] - 1);
+  }
+  for (int item = 1; item <= list.listCount; ++item) {
+    const int k = ColumnOfItem(list, item);
+    const int itemStart = list.columnItemStart[k];
+    const int row = kListFirstItemRow + item - list.columnFirst[k];
+    if (IsSymbolList(m)) {
+      DrawSymbolItem(m, item, row, itemStart);
+    } else if (!DrawDbuItem(m, item, row, itemStart)) {
+      ReportDbuListError(m);
+      return false;
+    }
+  }
+  if (list.rememberedItem > 0) return true;
+  InitialisePicker(list);
+  return true;
+}
+
+Step AfterListError(const Module& m, Step fallback) {
+  return m.functions.leaveDbuFunction.run != nullptr ? m.functions.leaveDbuFunction : fallback;
+}
+
+void PickItem(Module& m) {
+  ListState& list = m.list;
+  m.entry.entryCancelled = 0;
+  list.currentItem = list.rememberedItem;
+  MarkCurrentItem(m);
+  WaitForChoice(m);
+  if (m.entry.entryCancelled == 1) {
+    m.entry.entryText = " ";
+    return;
+  }
+  m.entry.entryText = std::to_string(list.currentItem);
+  list.rememberedItem = list.currentItem;
+  // The chosen item stays marked while the caller goes on.
+  MarkCurrentItem(m);
+}
+
+void WaitForChoice(Module& m) {
+  while (true) {
+    m.block.buttonStatus = 0;
+    ReadChoice(m);
+    if (m.keys.keyText == " ") {
+      m.entry.entryCancelled = 1;
+      m.block.buttonStatus = 0;
+      return;
+    }
+    if (m.keys.keyText == "X") {
+      m.block.buttonStatus = 0;
+      return;
+    }
+  }
+}
+
+void ReadChoice(Module& m) { PointerInputStep(m, PointerMember::ListPicker, PointerHooks{ApplyMotion}); }
+
+void ApplyMotion(Module& m) {
+  ListState& list = m.list;
+  if (m.block.tabletX == 0 && m.block.tabletY == 0) return;
+  MovePickPosition(m);
+  const int target = ItemsInFirstColumn(list) * list.currentColumn - list.pickY / kPickUnitsPerRow + 1;
+  if (target == list.currentItem) return;
+  UnmarkCurrentItem(m);
+  list.currentItem = To16(target);
+  // Below the last item of a short column, drawing pulls the mark back onto that item.
+  MarkCurrentItem(m);
+}
+
+void MovePickPosition(Module& m) {
+  ListState& list = m.list;
+  // Summed in full width: a raw reading handed on as motion must not wrap the position around.
+  if (m.block.tabletX != 0) {
+    list.pickX = To16(std::clamp(list.pickX + m.block.tabletX, kPickUnitsPerColumn, static_cast<int>(list.pickXMax)));
+    const int column = list.pickX / kPickUnitsPerColumn;
+    if (column != list.currentColumn) {
+      list.currentColumn = To16(column);
+      ChangeColumn(m);
+    }
+  }
+  if (m.block.tabletY != 0) {
+    list.pickY = To16(std::clamp(list.pickY + m.block.tabletY, kPickUnitsPerRow, static_cast<int>(list.pickYMax)));
+  }
+  m.block.tabletX = 0;
+  m.block.tabletY = 0;
+}
+
+void ChangeColumn(Module& m) {
+  ListState& list = m.list;
+  UnmarkCurrentItem(m);
+  // The same row in the new column.
+  list.currentItem =
+      To16(ItemsInFirstColumn(list) * (list.currentColumn - 1) + (list.currentItem - list.currentFirst) + 1);
+  const int k = list.currentColumn;
+  if (k < 1 || k > kListMaxColumns) throw ModuleError{kErrorIndexOutsideTable};
+  list.currentFirst = list.columnFirst[k];
+  list.currentLast = list.columnLast[k];
+  list.currentItemColumn = list.columnItemStart[k];
+  MarkCurrentItem(m);
+}
+
+void MarkCurrentItem(Module& m) {
+  if (IsSymbolList(m)) {
+    m.list.markerErase = 0;
+  } else {
+    m.text.textForeground = kMarkedNumberForeground;
+    m.text.textBackground = kMarkedNumberBackground;
+  }
+  DrawCurrentItem(m);
+}
+
+void UnmarkCurrentItem(Module& m) {
+  if (IsSymbolList(m)) {
+    m.list.markerErase = 1;
+  } else {
+    m.text.textForeground = kDbuNumberColour;
+    m.text.textBackground = 0;
+  }
+  DrawCurrentItem(m);
+}
+
+void DrawCurrentItem(Module& m) {
+  ListState& list = m.list;
+  const int rowsOfFirstColumn = ItemsInFirstColumn(list);
+  if (list.currentItem < list.currentFirst) {
+    list.currentItem = list.currentFirst;
+    list.pickY = To16(kPickUnitsPerRow * rowsOfFirstColumn + 3);
+  }
+  if (list.currentItem > list.currentLast) {
+    list.currentItem = list.currentLast;
+    list.pickY = To16(kPickUnitsPerRow * rowsOfFirstColumn - kPickUnitsPerRow * (list.currentLast - list.currentFirst) + 3);
+  }
+  const int row = list.listTopRow - list.currentFirst + list.currentItem + 1;
+  if (IsSymbolList(m)) {
+    DrawSymbolMarks(m, row);
+  } else {
+    DrawDbuMark(m, row);
+  }
+}
+
+}  // namespace xq
