@@ -1,0 +1,39 @@
+#pragma once
+// A scratch directory laid out for one run of the module: a copy of `xqset` in bin/ (so the
+// siblings beside it are the test's own choice), a working directory with the block, and
+// stand-in siblings that only record that they were started.
+
+#include <string>
+#include <string_view>
+
+#include "scratch_dir.h"
+
+namespace xq::e2e {
+
+class ModuleDir {
+ public:
+  ModuleDir();
+
+  // The working directory's block.
+  void WriteBlock(std::string_view text) const { scratch_.WriteFile("work/XQ.HND", text); }
+  std::string Block() const { return scratch_.ReadFile("work/XQ.HND"); }
+  void WriteWorkFile(std::string_view name, std::string_view bytes) const;
+  std::string ReadWorkFile(std::string_view name) const;
+
+  // A sibling beside the module that writes "started NAME" into the working directory's
+  // file "sibling" and exits 0.
+  void AddRecordingSibling(std::string_view name) const;
+  // What the recording sibling wrote, or empty when none was started.
+  std::string StartedSibling() const;
+
+  std::string Module() const { return (scratch_ / "bin/xqset").string(); }
+  std::filesystem::path WorkDir() const { return scratch_ / "work"; }
+
+ private:
+  ScratchDir scratch_;
+};
+
+// A block for the stand-in driver with the given lines added at its end.
+std::string StandInBlockText(std::string_view moreLines = {});
+
+}  // namespace xq::e2e
