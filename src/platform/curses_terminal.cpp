@@ -1,0 +1,433 @@
+#define NCURSES_WIDECHAR 1
+#include "platform/curses_terminal.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cerrno>
+#include <csignal>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/key_translation.h"
+#include "platform/palette_map.h"
+#include "platform/signals.h"
+#include "platform/tablet_mouse.h"
+
+namespace xq {
+
+namespace {
+
+// Long enough for the rest of a sequence that arrived split, short enough not to be felt.
+constexpr int kRestOfSequenceMs = 25;
+
+// curses asks the terminal for button reports only; the tablet follows the mouse without a button too.
+constexpr std::string_view kAllMotionOn = "\033[?1003h";
+constexpr std::string_view kAllMotionOff = "\033[?1003l";
+
+// Straight to the terminal: putp() would leave it in the stdio buffer, behind what curses writes
+// itself. curses has flushed its mouse set-up by the time this is called; the order matters,
+// because a later button-only request would switch all-motion tracking off again.
+void WriteToTerminal(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+struct KeySequence {
+  const char* bytes;
+  int code;
+};
+
+// Forms of the keys that terminals send but their terminfo entries do not list.
+const std::array<KeySequence, 35> kAlternativeKeySequences = {{
+    {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},    {"\033[C", KEY_RIGHT},   {"\033[D", KEY_LEFT},
+    {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},    {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},
+    {"\033[H", KEY_HOME},   {"\033[F", KEY_END},     {"\033OH", KEY_HOME},    {"\033OF", KEY_END},
+    {"\033[1~", KEY_HOME},  {"\033[4~", KEY_END},    {"\033[7~", KEY_HOME},   {"\033[8~", KEY_END},
+    {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},     {"\033[5~", KEY_PPAGE},  {"\033[6~", KEY_NPAGE},
+    {"\033OM", KEY_ENTER},  {"\033OP", KEY_F(1)},    {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},
+    {"\033OS", KEY_F(4)},   {"\033[15~", KEY_F(5)},  {"\033[17~", KEY_F(6)},  {"\033[18~", KEY_F(7)},
+    {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)},  {"\033[21~", KEY_F(10)}, {"\033[11~", KEY_F(1)},
+    {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)},  {"\033[14~", KEY_F(4)},
+}};
+
+// curses only draws wide characters right when the locale's character set is UTF-8. Only the
+// character classes change: numbers keep being read and written the C way.
+void SelectUtf8Characters() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+std::string SizeMessage(int columns, int rows) {
+  return "This program needs a terminal of at least " + std::to_string(kScreenColumns) + " x " +
+         std::to_string(kScreenRows) + "; it is now " + std::to_string(columns) + " x " + std::to_string(rows) +
+         ".";
+}
+
+// Breaks the text at blanks into lines of at most width characters (a longer word is cut).
+std::vector<std::string> WrapWords(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  const size_t limit = static_cast<size_t>(std::max(width, 1));
+  std::string line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(start, end - start);
+    start = end + 1;
+    while (word.size() > limit) {
+      if (!line.empty()) lines.push_back(std::exchange(line, {}));
+      lines.push_back(word.substr(0, limit));
+      word.erase(0, limit);
+    }
+    if (!line.empty() && line.size() + 1 + word.size() > limit) lines.push_back(std::exchange(line, {}));
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+struct DrawnCell {
+  uint8_t glyph = 0;
+  CellLook look;
+  bool operator==(const DrawnCell&) const = default;
+};
+
+}  // namespace
+
+class CursesTerminal::Session {
+ public:
+  Session();
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  void Show(const CellGrid& grid, int cursorRow, int cursorColumn, bool cursorVisible);
+  bool NextEvent(InputEvent& event);
+  void WaitForInput();
+
+ private:
+  void SetUpColours();
+  void SetUpMouse();
+
+  void DrawCell(int row0, int column0, const DrawnCell& cell);
+  void PlaceCursor(int cursorRow, int cursorColumn);
+  void ShowPad();
+  void ShowCursor(bool visible);
+
+  bool TooSmall() const { return LINES < kScreenRows || COLS < kScreenColumns; }
+  void CatchUpWithResize();
+  void WaitUntilLargeEnough();
+  void DrawSizeMessage();
+
+  void ReadAvailableInput();
+  void TakeKeys(std::vector<std::string>& keys);
+  void TakeMouseEvents();
+  void WaitOnce();
+  static void ThrowIfTerminated();
+
+  // Before curses starts: it must find the terminating signals taken.
+  TerminalSignals signals_{STDIN_FILENO};
+  SCREEN* screen_ = nullptr;
+  WINDOW* pad_ = nullptr;
+  bool mouseMotionOn_ = false;
+  PaletteDepth depth_ = PaletteDepth::None;
+
+  std::array<std::optional<DrawnCell>, kScreenRows * kScreenColumns> drawn_{};
+  bool cursorWanted_ = false;
+  std::optional<bool> cursorShown_;
+  bool resized_ = false;
+
+  KeyDecoder keyDecoder_;
+  TabletMouse tabletMouse_;
+  std::deque<InputEvent> pending_;
+};
+
+CursesTerminal::Session::Session() {
+  SelectUtf8Characters();
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    throw std::runtime_error("standard input and output must be a terminal");
+  }
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') throw std::runtime_error("the terminal type is not set (TERM is empty)");
+  // The size the terminal reports wins over LINES and COLUMNS left in the environment.
+  use_tioctl(TRUE);
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
+    throw std::runtime_error(std::string("the terminal type \"") + type + "\" is unknown here (set TERM to a known one, e.g. xterm-256color)");
+  }
+  signals_.WrapResizeHandler();
+  raw();
+  noecho();
+  nonl();
+  // Escape arrives on its own after this long; real sequences come faster.
+  set_escdelay(kRestOfSequenceMs);
+
+  pad_ = newpad(kScreenRows, kScreenColumns);
+  keypad(pad_, TRUE);
+  nodelay(pad_, TRUE);
+  for (const KeySequence& sequence : kAlternativeKeySequences) define_key(sequence.bytes, sequence.code);
+
+  SetUpColours();
+  SetUpMouse();
+  ShowCursor(false);
+}
+
+CursesTerminal::Session::~Session() {
+  if (mouseMotionOn_) WriteToTerminal(kAllMotionOff);
+  curs_set(1);
+  if (pad_ != nullptr) delwin(pad_);
+  endwin();
+  delscreen(screen_);
+}
+
+void CursesTerminal::Session::SetUpColours() {
+  if (!has_colors() || start_color() == ERR) return;
+  depth_ = PaletteDepthFor(COLORS, COLOR_PAIRS);
+  if (depth_ == PaletteDepth::Eight) {
+    // Pair 0 becomes light grey on black, the commonest cell, so that 63 pairs cover the rest.
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  } else {
+    // Every cell of the grid has a pair of its own; pair 0 in the terminal's own colours is then
+    // only what curses returns to after each update, and that costs least.
+    use_default_colors();
+  }
+  for (int foreground = 0; foreground < 16; ++foreground) {
+    for (int background = 0; background < 8; ++background) {
+      const Cell cell{' ', static_cast<uint8_t>(foreground), static_cast<uint8_t>(background)};
+      const CellLook look = LookFor(cell, false, depth_);
+      if (look.pair == 0) continue;
+      init_pair(look.pair, CursesColourFor(foreground, depth_), CursesColourFor(background, depth_));
+    }
+  }
+}
+
+void CursesTerminal::Session::SetUpMouse() {
+  // Press and release come apart at once instead of being held back to make a click.
+  mouseinterval(0);
+  if (mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) == 0) return;
+  WriteToTerminal(kAllMotionOn);
+  mouseMotionOn_ = true;
+}
+
+void CursesTerminal::Session::Show(const CellGrid& grid, int cursorRow, int cursorColumn, bool cursorVisible) {
+  ThrowIfTerminated();
+  cursorWanted_ = cursorVisible;
+  // The cursor would be seen jumping from cell to cell while they are drawn.
+  if (!cursorVisible) ShowCursor(false);
+  CatchUpWithResize();
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = grid.At(row, column);
+      const DrawnCell wanted{cell.glyph, LookFor(cell, grid.Boxed(row, column), depth_)};
+      std::optional<DrawnCell>& drawn = drawn_[(row - 1) * kScreenColumns + (column - 1)];
+      if (drawn == wanted) continue;
+      DrawCell(row - 1, column - 1, wanted);
+      drawn = wanted;
+    }
+  }
+  PlaceCursor(cursorRow, cursorColumn);
+  ShowPad();
+}
+
+void CursesTerminal::Session::DrawCell(int row0, int column0, const DrawnCell& cell) {
+  const std::array<wchar_t, 2> text = {static_cast<wchar_t>(Cp437Glyph(cell.glyph)), L'\0'};
+  attr_t attributes = A_NORMAL;
+  if (cell.look.bold) attributes |= A_BOLD;
+  if (cell.look.blink) attributes |= A_BLINK;
+  if (cell.look.reverse) attributes |= A_REVERSE;
+  cchar_t character{};
+  setcchar(&character, text.data(), attributes, cell.look.pair, nullptr);
+  // The bottom-right cell reports ERR, yet it is stored and nothing scrolls.
+  mvwadd_wch(pad_, row0, column0, &character);
+}
+
+void CursesTerminal::Session::PlaceCursor(int cursorRow, int cursorColumn) {
+  wmove(pad_, std::clamp(cursorRow, 1, kScreenRows) - 1, std::clamp(cursorColumn, 1, kScreenColumns) - 1);
+}
+
+void CursesTerminal::Session::ShowPad() {
+  // A hidden cursor need not be carried to its place after the drawing.
+  leaveok(pad_, cursorWanted_ ? FALSE : TRUE);
+  prefresh(pad_, 0, 0, 0, 0, kScreenRows - 1, kScreenColumns - 1);
+  ShowCursor(cursorWanted_);
+}
+
+void CursesTerminal::Session::ShowCursor(bool visible) {
+  if (cursorShown_ == visible) return;
+  curs_set(visible ? 1 : 0);
+  cursorShown_ = visible;
+}
+
+void CursesTerminal::Session::CatchUpWithResize() {
+  if (!resized_ && !TooSmall()) return;
+  resized_ = false;
+  if (TooSmall()) WaitUntilLargeEnough();
+  // What the terminal shows after a resize is anyone's guess: clear it and draw it all again.
+  werase(stdscr);
+  wnoutrefresh(stdscr);
+  touchwin(pad_);
+  clearok(curscr, TRUE);
+}
+
+void CursesTerminal::Session::WaitUntilLargeEnough() {
+  ShowCursor(false);
+  while (TooSmall()) {
+    DrawSizeMessage();
+    resized_ = false;
+    for (;;) {
+      ReadAvailableInput();
+      if (resized_) break;
+      WaitOnce();
+    }
+  }
+  resized_ = false;
+}
+
+void CursesTerminal::Session::DrawSizeMessage() {
+  const std::vector<std::string> lines = WrapWords(SizeMessage(COLS, LINES), COLS);
+  werase(stdscr);
+  leaveok(stdscr, TRUE);
+  const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int left = std::max(0, (COLS - static_cast<int>(lines[i].size())) / 2);
+    mvwaddstr(stdscr, top + static_cast<int>(i), left, lines[i].c_str());
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+bool CursesTerminal::Session::NextEvent(InputEvent& event) {
+  ThrowIfTerminated();
+  if (pending_.empty()) {
+    ReadAvailableInput();
+    if (resized_) {
+      CatchUpWithResize();
+      ShowPad();
+    }
+  }
+  if (pending_.empty()) return false;
+  event = std::move(pending_.front());
+  pending_.pop_front();
+  return true;
+}
+
+void CursesTerminal::Session::WaitForInput() {
+  ThrowIfTerminated();
+  if (!pending_.empty()) return;
+  // poll(2) sees only the file: what curses has already read must be taken first.
+  ReadAvailableInput();
+  if (resized_) {
+    CatchUpWithResize();
+    ShowPad();
+  }
+  if (!pending_.empty()) return;
+  WaitOnce();
+}
+
+void CursesTerminal::Session::ReadAvailableInput() {
+  std::vector<std::string> keys;
+  for (;;) {
+    int code = wgetch(pad_);
+    if (code == ERR && keyDecoder_.AwaitingRest()) {
+      wtimeout(pad_, kRestOfSequenceMs);
+      code = wgetch(pad_);
+      nodelay(pad_, TRUE);
+    }
+    if (code == ERR) break;
+    if (code == KEY_RESIZE) {
+      resized_ = true;
+      continue;
+    }
+    if (code == KEY_MOUSE) {
+      // An Escape held back came before the mouse report.
+      keyDecoder_.Flush(keys);
+      TakeKeys(keys);
+      TakeMouseEvents();
+      continue;
+    }
+    keyDecoder_.Feed(code, keys);
+    TakeKeys(keys);
+  }
+  keyDecoder_.Flush(keys);
+  TakeKeys(keys);
+}
+
+void CursesTerminal::Session::TakeKeys(std::vector<std::string>& keys) {
+  for (std::string& key : keys) pending_.push_back(InputEvent::Key(std::move(key)));
+  keys.clear();
+}
+
+void CursesTerminal::Session::TakeMouseEvents() {
+  // Reports that arrived together come as one KEY_MOUSE, and getmouse hands them out newest
+  // first; a press among them must not be lost.
+  std::vector<MEVENT> batch;
+  MEVENT mouse{};
+  while (getmouse(&mouse) == OK) batch.push_back(mouse);
+  std::vector<InputEvent> reports;
+  for (auto event = batch.rbegin(); event != batch.rend(); ++event) {
+    tabletMouse_.Translate(event->x, event->y, static_cast<uint32_t>(event->bstate), reports);
+  }
+  pending_.insert(pending_.end(), reports.begin(), reports.end());
+}
+
+void CursesTerminal::Session::WaitOnce() {
+  std::array<pollfd, 2> watched{{{STDIN_FILENO, POLLIN, 0}, {signals_.WakeFd(), POLLIN, 0}}};
+  // Interrupted by a signal or not, the caller looks at what came.
+  poll(watched.data(), watched.size(), -1);
+  signals_.Acknowledge();
+  ThrowIfTerminated();
+  // A terminal that went away would wake every wait at once from now on.
+  if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw Terminated{SIGHUP};
+}
+
+void CursesTerminal::Session::ThrowIfTerminated() {
+  if (const int signo = TerminalSignals::TakeTerminationSignal(); signo != 0) throw Terminated{signo};
+}
+
+CursesTerminal::CursesTerminal() : session_(std::make_unique<Session>()) {}
+
+CursesTerminal::~CursesTerminal() { Close(); }
+
+void CursesTerminal::Close() {
+  if (!session_) return;
+  session_.reset();
+  if (const int signo = TerminalSignals::TakeTerminationSignal(); signo != 0) RaiseDefault(signo);
+}
+
+void CursesTerminal::Show(const CellGrid& grid, int cursorRow, int cursorColumn, bool cursorVisible) {
+  assert(session_ && "the terminal is used after Close");
+  session_->Show(grid, cursorRow, cursorColumn, cursorVisible);
+}
+
+bool CursesTerminal::NextEvent(InputEvent& event) {
+  assert(session_ && "the terminal is used after Close");
+  return session_->NextEvent(event);
+}
+
+void CursesTerminal::WaitForInput() {
+  assert(session_ && "the terminal is used after Close");
+  session_->WaitForInput();
+}
+
+}  // namespace xq

@@ -1,0 +1,37 @@
+#pragma once
+// The real terminal, through ncursesw: draws the cell grid in code page 437 glyphs and the PC
+// palette, turns keys into key texts and the mouse into the tablet, waits for input without
+// using the CPU, and gives the terminal back as it found it on every way out.
+
+#include <memory>
+
+#include "platform/terminal.h"
+
+namespace xq {
+
+class CursesTerminal final : public Terminal {
+ public:
+  // Takes over the terminal on standard input and output. Throws std::runtime_error with a
+  // message for the user when there is no terminal or its type is unknown.
+  CursesTerminal();
+  ~CursesTerminal() override;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  // Gives the terminal back: mouse reports off, cursor shown, modes as before. Call it before
+  // starting another program; calling it again does nothing. A terminating signal that arrived
+  // and was not reported yet ends the process here, once the terminal is restored.
+  void Close();
+
+  // While the terminal is smaller than the grid this shows a message instead and waits until it
+  // is large enough, holding the input that arrives meanwhile.
+  void Show(const CellGrid& grid, int cursorRow, int cursorColumn, bool cursorVisible) override;
+  bool NextEvent(InputEvent& event) override;
+  void WaitForInput() override;
+
+ private:
+  class Session;
+  std::unique_ptr<Session> session_;
+};
+
+}  // namespace xq

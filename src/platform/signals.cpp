@@ -1,0 +1,135 @@
+#include "platform/signals.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+
+namespace xq {
+
+namespace {
+
+constexpr std::array<int, 3> kTerminating = {SIGTERM, SIGINT, SIGHUP};
+constexpr std::array<int, 5> kFatal = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL};
+
+// Mouse tracking off, cursor shown, normal cursor keys and keypad, plain colours, main screen.
+constexpr char kResetSequence[] = "\033[?1003l\033[?1006;1000l\033[?25h\033[?1l\033>\033[0m\033[?1049l";
+
+// What the handlers need; they can reach nothing else.
+volatile sig_atomic_t g_terminationSignal = 0;
+int g_wakeFd = -1;
+int g_terminalFd = -1;
+bool g_modesSaved = false;
+termios g_savedModes{};
+struct sigaction g_cursesResize {};
+std::array<struct sigaction, kTerminating.size()> g_previousTerminating{};
+std::array<struct sigaction, kFatal.size()> g_previousFatal{};
+
+void Wake() {
+  if (g_wakeFd < 0) return;
+  const char byte = 0;
+  // A full pipe already wakes the wait.
+  [[maybe_unused]] const ssize_t written = write(g_wakeFd, &byte, 1);
+}
+
+void OnTerminating(int signo) {
+  const int savedErrno = errno;
+  g_terminationSignal = signo;
+  Wake();
+  errno = savedErrno;
+}
+
+void OnFatal(int signo) {
+  if (g_modesSaved) tcsetattr(g_terminalFd, TCSANOW, &g_savedModes);
+  [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, kResetSequence, sizeof kResetSequence - 1);
+  signal(signo, SIG_DFL);
+  raise(signo);
+}
+
+void OnResize(int signo) {
+  const int savedErrno = errno;
+  if ((g_cursesResize.sa_flags & SA_SIGINFO) != 0) {
+    g_cursesResize.sa_sigaction(signo, nullptr, nullptr);
+  } else if (g_cursesResize.sa_handler != SIG_DFL && g_cursesResize.sa_handler != SIG_IGN) {
+    g_cursesResize.sa_handler(signo);
+  }
+  Wake();
+  errno = savedErrno;
+}
+
+void Install(int signo, void (*handler)(int), struct sigaction* previous) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: the signal must break the input wait.
+  action.sa_flags = 0;
+  sigaction(signo, &action, previous);
+}
+
+}  // namespace
+
+TerminalSignals::TerminalSignals(int terminalFd) {
+  std::array<int, 2> fds{-1, -1};
+  if (pipe2(fds.data(), O_NONBLOCK | O_CLOEXEC) == 0) {
+    wakeRead_ = fds[0];
+    wakeWrite_ = fds[1];
+  }
+  g_wakeFd = wakeWrite_;
+  g_terminalFd = terminalFd;
+  g_modesSaved = tcgetattr(terminalFd, &g_savedModes) == 0;
+  g_terminationSignal = 0;
+  for (size_t i = 0; i < kTerminating.size(); ++i) Install(kTerminating[i], OnTerminating, &g_previousTerminating[i]);
+  for (size_t i = 0; i < kFatal.size(); ++i) Install(kFatal[i], OnFatal, &g_previousFatal[i]);
+}
+
+TerminalSignals::~TerminalSignals() {
+  if (resizeWrapped_) sigaction(SIGWINCH, &g_cursesResize, nullptr);
+  for (size_t i = 0; i < kFatal.size(); ++i) sigaction(kFatal[i], &g_previousFatal[i], nullptr);
+  for (size_t i = 0; i < kTerminating.size(); ++i) sigaction(kTerminating[i], &g_previousTerminating[i], nullptr);
+  g_modesSaved = false;
+  g_wakeFd = -1;
+  if (wakeRead_ >= 0) close(wakeRead_);
+  if (wakeWrite_ >= 0) close(wakeWrite_);
+}
+
+void TerminalSignals::WrapResizeHandler() {
+  if (resizeWrapped_) return;
+  struct sigaction current {};
+  sigaction(SIGWINCH, nullptr, &current);
+  g_cursesResize = current;
+  struct sigaction action = current;
+  action.sa_handler = OnResize;
+  // curses' own flags stay (restarting calls, so a resize never fails a file write); poll(2)
+  // is interrupted all the same.
+  action.sa_flags = current.sa_flags & ~(SA_SIGINFO | SA_RESETHAND);
+  sigaction(SIGWINCH, &action, nullptr);
+  resizeWrapped_ = true;
+}
+
+void TerminalSignals::Acknowledge() const {
+  std::array<char, 64> buffer{};
+  while (wakeRead_ >= 0 && read(wakeRead_, buffer.data(), buffer.size()) > 0) {
+  }
+}
+
+int TerminalSignals::TakeTerminationSignal() {
+  const int signo = g_terminationSignal;
+  g_terminationSignal = 0;
+  return signo;
+}
+
+void RaiseDefault(int signo) {
+  signal(signo, SIG_DFL);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, signo);
+  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  raise(signo);
+  // Only a signal whose default is to go on gets here.
+  _exit(128 + signo);
+}
+
+}  // namespace xq

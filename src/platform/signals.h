@@ -1,0 +1,39 @@
+#pragma once
+// Signals while the terminal is in use. The terminating ones (SIGTERM, SIGINT, SIGHUP) only set a
+// flag and wake the input wait, so the run can restore the terminal itself and then die of the
+// signal. The fatal ones (SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL) put the terminal modes back
+// with async-signal-safe calls before the default action. curses' resize handler is kept and
+// made to wake the input wait too.
+
+namespace xq {
+
+class TerminalSignals {
+ public:
+  // Saves the modes of the terminal on terminalFd and installs the handlers. Must come before
+  // curses starts, so that curses leaves the terminating signals to us.
+  explicit TerminalSignals(int terminalFd);
+  // Puts back the dispositions that were there before.
+  ~TerminalSignals();
+  TerminalSignals(const TerminalSignals&) = delete;
+  TerminalSignals& operator=(const TerminalSignals&) = delete;
+
+  // Once curses has installed its resize handler: wrap it so a resize wakes the input wait.
+  void WrapResizeHandler();
+
+  // Readable when a signal arrived since the last Acknowledge; poll it beside the input.
+  int WakeFd() const { return wakeRead_; }
+  void Acknowledge() const;
+
+  // The terminating signal that arrived and was not taken yet, or 0; taking it clears it.
+  static int TakeTerminationSignal();
+
+ private:
+  int wakeRead_ = -1;
+  int wakeWrite_ = -1;
+  bool resizeWrapped_ = false;
+};
+
+// Ends the process by the signal's default action, as if no handler had been installed.
+[[noreturn]] void RaiseDefault(int signo);
+
+}  // namespace xq
