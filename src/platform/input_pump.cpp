@@ -10,6 +10,8 @@ constexpr int kCountsPerPointerUnit = kTabletCountsPerCell / 8;
 }  // namespace
 
 void InputPump::Accept(const InputEvent& event) {
+  // Whatever arrived may be taken in the next pass, so that pass must not wait.
+  activity_ = true;
   if (event.kind == InputEvent::Kind::Key) {
     keys_.push_back(event.key);
     return;
@@ -74,7 +76,7 @@ void InputPump::TakePointerMotion(int16_t& dx, int16_t& dy, int16_t& status) {
 }
 
 void InputPump::WaitIfIdle() {
-  // A tablet report nobody reads (no pointing device) is not activity: waiting for more input is right.
+  // A tablet report left unread (no pointing device) does not count: waiting for more input is right.
   if (activity_ || !keys_.empty()) {
     activity_ = false;
     return;
