@@ -38,6 +38,13 @@ class InputPump {
   // Brings the terminal up to date with the grid when anything changed since the last time.
   void Present();
 
+  // Where the tablet stands until the first report: where the sibling left it, so that reads
+  // before the mouse has moved measure no motion.
+  void StartTabletAt(int16_t x, int16_t y) {
+    tabletX_ = x;
+    tabletY_ = y;
+  }
+
   // Feeds an event as if it had come from the terminal (the pump's own drain uses it too).
   void Accept(const InputEvent& event);
 

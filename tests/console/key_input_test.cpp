@@ -94,6 +94,13 @@ TEST(PollTablet, TurnsReadingsIntoRoundedMotionUnits) {
   }
 }
 
+TEST(PollTablet, BeforeTheFirstReportTheTabletStandsWhereTheSiblingLeftIt) {
+  TabletRig rig(3);
+  PollTablet(rig.m);
+  EXPECT_EQ(rig.block.tabletX, 0);
+  EXPECT_EQ(rig.block.tabletY, 0);
+}
+
 TEST(PollTablet, DifferencesWrapAroundIn16Bits) {
   TabletRig rig(3);
   rig.m.frame.anchorX = 32000;

@@ -107,7 +107,9 @@ HandoverBlock StandInBlock() {
 }
 
 Rig::Rig(HandoverBlock startBlock, FunctionSteps functions)
-    : block(std::move(startBlock)), m(block, Services{console, driver, pump, pauses}, functions) {}
+    : block(std::move(startBlock)), m(block, Services{console, driver, pump, pauses}, functions) {
+  pump.StartTabletAt(block.tabletX, block.tabletY);
+}
 
 namespace {
 
