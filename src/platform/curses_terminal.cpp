@@ -174,7 +174,8 @@ CursesTerminal::Session::Session() {
   use_tioctl(TRUE);
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
-    throw std::runtime_error(std::string("the terminal type \"") + type + "\" is unknown here (set TERM to a known one, e.g. xterm-256color)");
+    throw std::runtime_error(std::string("the terminal type \"") + type +
+                             "\" is unknown here (set TERM to a known one, e.g. xterm-256color)");
   }
   signals_.WrapResizeHandler();
   raw();
