@@ -10,6 +10,7 @@ extern "C" {
 #include <sys/pidfd.h>
 }
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -361,6 +362,16 @@ bool PtySession::TryReap() {
   if (reaped != pid_) return false;
   exitStatus_ = StatusFromWait(status);
   return true;
+}
+
+}  // namespace xq::e2e
+
+namespace xq::e2e {
+
+bool PtySession::InputModesCooked() const {
+  termios modes{};
+  if (master_ < 0 || tcgetattr(master_, &modes) != 0) return false;
+  return (modes.c_lflag & ECHO) != 0 && (modes.c_lflag & ICANON) != 0;
 }
 
 }  // namespace xq::e2e

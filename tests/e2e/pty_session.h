@@ -97,6 +97,10 @@ class PtySession {
   size_t BytesReceived() const { return transcript_.size(); }
   Clock::time_point LastByteTime() const { return lastByteTime_; }
   ResponseTiming SinceLastSend() const;
+  // The terminal modes the program left on its side of the pty: echo and canonical input on
+  // mean it gave the terminal back. False when they cannot be read.
+  bool InputModesCooked() const;
+
   // Every holder of the terminal's program side has closed it: no more output can come.
   bool OutputClosed() const { return outputClosed_; }
 

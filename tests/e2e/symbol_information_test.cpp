@@ -1,0 +1,130 @@
+// Whole journeys through symbol information on the real terminal: the keys, the mouse, leaving,
+// a block the screen cannot show, and the terminal given back on every way out.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "module_dir.h"
+#include "pty_session.h"
+
+namespace xq::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string SymbolBlock(int count = 45, int active = 7) {
+  std::string lines = "functionCode = 13\nsymbolCount = " + std::to_string(count) +
+                      "\nactiveSymbol = " + std::to_string(active) +
+                      "\npointX = 1234\npointY = -567\n"
+                      // the tablet left in the middle of the screen: row 13, column 41
+                      "tabletX = 4536\ntabletY = 1400\n";
+  for (int i = 1; i <= 45; ++i) {
+    lines += "symbolNames[" + std::to_string(i) + "][0] = \"PART" + std::to_string(i) + "\"\n";
+    lines += "symbolNumbers[" + std::to_string(i) + "][0] = " + std::to_string(i * 7) + "\n";
+  }
+  return StandInBlockText(lines);
+}
+
+bool Has(const std::string& block, const std::string& line) { return block.find("\n" + line + "\n") != std::string::npos; }
+
+struct SymbolJourney : testing::Test {
+  ModuleDir dir;
+  PtySession session;
+  void Start(const std::string& block = SymbolBlock()) {
+    dir.WriteBlock(block);
+    session.Start({dir.Module()}, dir.WorkDir());
+    ASSERT_TRUE(session.WaitForText(25, "BUTTON #2 to return", 10s));
+  }
+};
+
+TEST_F(SymbolJourney, ShowsFortyFiveSymbolsInThreeColumnsWithTheMarkOnTheFirst) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_EQ(session.RowText(1).substr(31, 19), "SYMBOL  INFORMATION");
+  EXPECT_EQ(session.Cell(1, 32).foreground, 14);
+  for (int column : {11, 34, 57}) EXPECT_EQ(session.RowText(2).substr(column - 1, 13), " NAME       #");
+  EXPECT_EQ(session.RowText(3).substr(10, 13), "[PART1]     7");
+  EXPECT_EQ(session.RowText(7).substr(56, 13), " PART45   315");
+  EXPECT_EQ(session.RowText(24).substr(0, 23), " Active symbol is PART7");
+  EXPECT_EQ(session.Cell(24, 19).foreground, 14);
+  EXPECT_EQ(session.Cell(3, 11).foreground, 14);  // the mark
+  EXPECT_FALSE(session.CursorVisible());
+  session.Key(NamedKey::Escape);
+  session.Key(NamedKey::Enter);
+  EXPECT_EQ(session.WaitExit(10s), 10);
+}
+
+TEST_F(SymbolJourney, ArrowsMoveTheMarkAndXChooses) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  session.Key(NamedKey::Down, 2);
+  session.Key(NamedKey::Right, 2);
+  ASSERT_TRUE(session.WaitForText(5, "[PART43]", 5s));
+  EXPECT_EQ(session.RowText(3).substr(10, 7), " PART1 ");  // the old mark is gone
+  session.Send("x");
+  EXPECT_EQ(session.WaitExit(10s), 10);
+  const std::string block = dir.Block();
+  EXPECT_TRUE(Has(block, "activeSymbol = 43"));
+  EXPECT_TRUE(Has(block, "snapX = 1230"));
+  EXPECT_TRUE(Has(block, "snapY = -560"));
+  EXPECT_TRUE(Has(block, "mainResumeCode = 4"));
+  EXPECT_TRUE(session.InputModesCooked());
+}
+
+TEST_F(SymbolJourney, TheMouseMovesTheMarkAndTheLeftButtonChooses) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  // From where the tablet stood (row 13, column 41): 7 cells right is the second column, and
+  // one cell is one row.
+  session.MouseMove(12 + 4, 40 + 7);
+  ASSERT_TRUE(session.WaitForText(7, "[PART25]", 5s));
+  session.MouseMove(12 + 5, 40 + 7);
+  ASSERT_TRUE(session.WaitForText(8, "[PART26]", 5s));
+  session.MouseClick(12 + 5, 40 + 7, MouseButton::Left);
+  EXPECT_EQ(session.WaitExit(10s), 10);
+  EXPECT_TRUE(Has(dir.Block(), "activeSymbol = 26"));
+}
+
+TEST_F(SymbolJourney, TheRightButtonLeavesWithTheActiveSymbolUnchanged) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  session.Key(NamedKey::Down);
+  session.MouseClick(20, 20, MouseButton::Right);
+  EXPECT_EQ(session.WaitExit(10s), 10);
+  const std::string block = dir.Block();
+  EXPECT_TRUE(Has(block, "activeSymbol = 7"));
+  EXPECT_TRUE(Has(block, "mainResumeCode = 4"));
+  EXPECT_TRUE(Has(block, "snapX = 1230"));
+}
+
+TEST_F(SymbolJourney, ASymbolCountOutsideTheTableIsALayerOverflowAndStillHandsBack) {
+  dir.AddRecordingSibling("XQ3.EXE");
+  dir.WriteBlock(SymbolBlock(121));
+  session.Start({dir.Module()}, dir.WorkDir());
+  ASSERT_TRUE(session.WaitForText(24, "LAYER OVERFLOW", 10s));
+  ASSERT_TRUE(session.WaitForText(25, "DOS Error # 9     Hit any key", 5s));
+  EXPECT_EQ(session.Cell(24, 1).foreground, 12);
+  session.Send("k");
+  EXPECT_EQ(session.WaitExit(10s), 0);
+  EXPECT_EQ(dir.StartedSibling(), "started XQ3.EXE\n");
+  EXPECT_TRUE(Has(dir.Block(), "mainResumeCode = 4"));
+}
+
+TEST_F(SymbolJourney, ATerminatingSignalGivesTheTerminalBackAndWritesNothing) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    ModuleDir run;
+    PtySession s;
+    const std::string block = SymbolBlock();
+    run.WriteBlock(block);
+    s.Start({run.Module()}, run.WorkDir());
+    ASSERT_TRUE(s.WaitForText(25, "BUTTON #2 to return", 10s));
+    s.Resize(20, 60);  // too small: the module shows its message while it waits
+    ASSERT_TRUE(s.WaitForTextAnywhere("80 x 25", 5s));
+    s.Kill(signal);
+    EXPECT_EQ(s.WaitExit(10s), 128 + signal);
+    EXPECT_TRUE(s.InputModesCooked()) << signal;
+    const std::string& said = s.Transcript();
+    EXPECT_NE(said.rfind("\x1b[?25h"), std::string::npos) << "cursor shown again";
+    EXPECT_NE(said.rfind("\x1b[?1049l"), std::string::npos) << "normal screen again";
+    EXPECT_EQ(run.Block(), block);
+  }
+}
+
+}  // namespace
+}  // namespace xq::e2e
