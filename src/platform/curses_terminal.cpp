@@ -140,6 +140,8 @@ class CursesTerminal::Session {
   void WaitUntilLargeEnough();
   void DrawSizeMessage();
 
+  // Drains curses' input into the pending events and brings the screen back after a resize.
+  void TakeInput();
   void ReadAvailableInput();
   void TakeKeys(std::vector<std::string>& keys);
   void TakeMouseEvents();
@@ -320,13 +322,7 @@ void CursesTerminal::Session::DrawSizeMessage() {
 
 bool CursesTerminal::Session::NextEvent(InputEvent& event) {
   ThrowIfTerminated();
-  if (pending_.empty()) {
-    ReadAvailableInput();
-    if (resized_) {
-      CatchUpWithResize();
-      ShowPad();
-    }
-  }
+  if (pending_.empty()) TakeInput();
   if (pending_.empty()) return false;
   event = std::move(pending_.front());
   pending_.pop_front();
@@ -337,13 +333,16 @@ void CursesTerminal::Session::WaitForInput() {
   ThrowIfTerminated();
   if (!pending_.empty()) return;
   // poll(2) sees only the file: what curses has already read must be taken first.
-  ReadAvailableInput();
-  if (resized_) {
-    CatchUpWithResize();
-    ShowPad();
-  }
+  TakeInput();
   if (!pending_.empty()) return;
   WaitOnce();
+}
+
+void CursesTerminal::Session::TakeInput() {
+  ReadAvailableInput();
+  if (!resized_) return;
+  CatchUpWithResize();
+  ShowPad();
 }
 
 void CursesTerminal::Session::ReadAvailableInput() {
