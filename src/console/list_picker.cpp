@@ -167,7 +167,7 @@ void PickItem(Module& m) {
   MarkCurrentItem(m);
   WaitForChoice(m);
   if (m.entry.entryCancelled == 1) {
-    m.entry.entryText = " ";
+    m.entry.entryText.assign(1, ' ');  // not `= " "`: g++ 12 warns falsely about overlap there
     return;
   }
   m.entry.entryText = std::to_string(list.currentItem);
