@@ -1,0 +1,401 @@
+// The demo's sample files in demo/: the handover block must read without complaint and hold a
+// drawing the functions can show, and every line of the DBU file must decode and pass the DBU
+// checks, so that "Change" works on any DBU the demo lists.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/number_text.h"
+#include "frame/handover_block.h"
+#include "frame/handover_file.h"
+#include "platform/driver_standin.h"
+
+namespace xq {
+namespace {
+
+constexpr std::size_t kDbuLines = 60;
+constexpr std::string_view kExampleLine = "Ft_In/2 tolerance,.01=.01\",12=1'";
+
+std::filesystem::path DemoFile(std::string_view name) {
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "demo" /
+         name;
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_TRUE(file) << "cannot read " << path;
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The DBU file's lines without their CR LF endings.
+std::vector<std::string> DbuLines() {
+  const std::string text = ReadBytes(DemoFile("XQ.DBU"));
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << "the last line has no CR LF: " << text.substr(start);
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// Blanks at both ends ignored, ASCII letters folded; an empty text equals nothing.
+bool SameUnit(std::string_view a, std::string_view b) {
+  a = Trimmed(a);
+  b = Trimmed(b);
+  if (a.empty() || b.empty() || a.size() != b.size()) return false;
+  const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+struct DecodedDbu {
+  WorkTable table;
+  std::string refusal;  // empty when the line passes
+  int refusedDefinition = 0;  // the definition named when refused; 0 for the line as a whole
+};
+
+// Decodes a DBU line into its work table and applies the checks a line must pass before its DBU
+// can be made current. There is no decoder in the module yet for these files to be read with,
+// so this one stays close to the rules; the table of cases below keeps it honest.
+DecodedDbu DecodeDbuLine(std::string_view line) {
+  DecodedDbu decoded;
+  WorkTable& table = decoded.table;
+  const auto refuse = [&decoded](std::string why, int definition) {
+    decoded.refusal = std::move(why);
+    decoded.refusedDefinition = definition;
+    return decoded;
+  };
+  table[0][1] = "D";
+  const std::size_t headerEnd = line.find(',');
+  if (headerEnd == std::string_view::npos) return refuse("no ','", 0);
+  const std::string_view header = line.substr(0, headerEnd);
+  table[0][0] = std::string(header.substr(0, header.find('/')).substr(0, 6));
+
+  std::string_view rest = line.substr(headerEnd + 1);
+  int count = 0;
+  for (bool last = false; !last;) {
+    std::size_t end = rest.find(',');
+    if (end == std::string_view::npos) {
+      last = true;
+      end = rest.size();
+    }
+    const int k = ++count;
+    if (k == 7) return refuse("a seventh definition", k);
+    const std::string_view definition = rest.substr(0, end);
+    if (!last) rest.remove_prefix(end + 1);
+    auto& row = table[static_cast<std::size_t>(k)];
+
+    const std::size_t equals = definition.find('=');
+    if (equals == std::string_view::npos) return refuse("no '='", k);
+    row[0] = std::string(definition.substr(0, equals));
+    if (static_cast<float>(NumericValue(row[0])) < 0) return refuse("negative DBUs", k);
+    std::string right(definition.substr(equals + 1));
+    const auto value = static_cast<float>(NumericValue(right));
+    if (!(value > 0)) return refuse("value not above 0", k);
+    std::size_t run = 0;
+    while (run < right.size() && std::string_view("0123456789 +-.").find(right[run]) !=
+                                     std::string_view::npos) {
+      ++run;
+    }
+    row[1] = right.substr(0, run);
+    right.erase(0, run);
+    if (right.empty()) return refuse("no unit", k);
+
+    const auto denominator = static_cast<float>(NumericValue(std::string_view(right).substr(1)));
+    const bool fraction = (right.front() == '/' || denominator != 0) && table[0][1] == "D";
+    if (!fraction) {
+      while (!row[1].empty() && row[1].back() == ' ') {
+        row[1].pop_back();
+        right.insert(0, " ");
+      }
+      row[2] = right.substr(0, 6);
+      continue;
+    }
+    if (denominator > 32767 || denominator == 0) return refuse("bad denominator", k);
+    const float wholes = std::trunc(denominator / value);
+    if (wholes * value != denominator) return refuse("denominator not a multiple", k);
+    table[0][1] = std::to_string(static_cast<long>(wholes));
+    const std::size_t skipped = std::min(right.size(), NumberText(denominator).size());
+    const std::string unit = right.substr(skipped);
+    if (unit.empty()) return refuse("no unit after the fraction", k);
+    row[2] = unit.substr(0, 6);
+    row[1] = NumberText(value / denominator);
+  }
+
+  table[0][2] = NumberText(count);
+  for (int i = 1; i <= count; ++i) {
+    for (int j = 1; j <= count; ++j) {
+      if (j != i && SameUnit(table[static_cast<std::size_t>(i)][2],
+                             table[static_cast<std::size_t>(j)][2])) {
+        return refuse("unit repeated", j);
+      }
+    }
+  }
+  double previousRatio = 1;  // the first unit is at least one DBU
+  for (int i = 1; i <= count; ++i) {
+    const auto& row = table[static_cast<std::size_t>(i)];
+    const double left = NumericValue(row[0]);
+    const double right = NumericValue(row[1]);
+    if (left == 0 || right == 0) return refuse("zero", i);
+    const double ratio = left / right;
+    if (i == 1 ? ratio < previousRatio : ratio <= previousRatio) {
+      return refuse("unit not larger than the one before", i);
+    }
+    previousRatio = ratio;
+  }
+  return decoded;
+}
+
+WorkTable Table(std::vector<std::vector<std::string>> rows) {
+  WorkTable table;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t c = 0; c < rows[r].size(); ++c) table[r][c] = rows[r][c];
+  }
+  return table;
+}
+
+TEST(DemoDbuChecker, DecodesAndRefusesAsTheRulesSay) {
+  struct Passing {
+    std::string_view line;
+    std::vector<std::vector<std::string>> table;
+  };
+  const Passing passing[] = {
+      {kExampleLine, {{"Ft_In", "D", " 2"}, {".01", ".01", "\""}, {"12", "1", "'"}}},
+      {"IN16/x/y,1=1/16\"", {{"IN16", "16", " 1"}, {"1", " .0625", "\""}}},
+      {"INCHES8,1=2/16\"", {{"INCHES", "8", " 1"}, {"1", " .125", "\""}}},
+      {"MM,1=.01 mm", {{"MM", "D", " 1"}, {"1", ".01", " mm"}}},
+      // Only the first fraction counts as one; the second is a plain unit "/8" and an inch mark.
+      {"TWO,1=1/16\",32=1/8\"",
+       {{"TWO", "16", " 2"}, {"1", " .0625", "\""}, {"32", "1", "/8\""}}},
+  };
+  for (const Passing& c : passing) {
+    SCOPED_TRACE(std::string(c.line));
+    const DecodedDbu decoded = DecodeDbuLine(c.line);
+    EXPECT_EQ(decoded.refusal, "");
+    EXPECT_EQ(decoded.table, Table(c.table));
+  }
+
+  struct Refused {
+    std::string_view line;
+    int definition;
+  };
+  const Refused refused[] = {
+      {"NOCOMMA", 0},
+      {"IN,1 1\"", 1},
+      {"IN,12=1", 1},
+      {"IN,1=3/16\"", 1},
+      {"IN,1=1/0\"", 1},
+      {"IN,.01=.02\"", 1},
+      {"FT,12=1',1=1\"", 2},
+      {"FT,1=1\",12=1ft,36=1 FT ", 3},
+      {"IN,1=1a,2=1b,3=1c,4=1d,5=1e,6=1f,7=1g", 7},
+  };
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(std::string(c.line));
+    const DecodedDbu decoded = DecodeDbuLine(c.line);
+    EXPECT_NE(decoded.refusal, "");
+    EXPECT_EQ(decoded.refusedDefinition, c.definition) << decoded.refusal;
+  }
+}
+
+TEST(DemoDbuFile, HasSixtyLinesEndedByCrLf) {
+  const std::vector<std::string> lines = DbuLines();
+  EXPECT_EQ(lines.size(), kDbuLines);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].find_first_of("\r\n"), std::string::npos) << "stray end in DBU " << i + 1;
+  }
+}
+
+// As the definition editor writes a line: the module can then show and rewrite every one.
+TEST(DemoDbuFile, EveryLineKeepsTheEditorsLimits) {
+  const std::vector<std::string> lines = DbuLines();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    SCOPED_TRACE("DBU " + std::to_string(i + 1) + ": " + line);
+    for (const char c : line) EXPECT_TRUE(c >= 32 && c <= 126) << "byte " << int(c);
+
+    std::vector<std::string> parts;
+    std::istringstream stream(line);
+    for (std::string part; std::getline(stream, part, ',');) parts.push_back(part);
+    ASSERT_GE(parts.size(), 2u);
+    EXPECT_LE(parts.size(), 7u) << "more than 6 definitions";
+
+    const std::string& header = parts.front();
+    const std::size_t slash = header.find('/');
+    const std::string name = header.substr(0, slash);
+    EXPECT_GE(name.size(), 1u);
+    EXPECT_LE(name.size(), 6u);
+    EXPECT_EQ(Trimmed(name), name) << "blanks around the name";
+    if (slash != std::string::npos) {
+      const std::string description = header.substr(slash + 1);
+      EXPECT_GE(description.size(), 1u) << "a '/' without a description";
+      EXPECT_LE(description.size(), 14u);
+    }
+    for (std::size_t d = 1; d < parts.size(); ++d) {
+      EXPECT_GE(parts[d].size(), 1u) << "empty definition " << d;
+      EXPECT_LE(parts[d].size(), 20u) << "definition " << d;
+      EXPECT_NE(parts[d].front(), ' ') << "definition " << d;
+    }
+  }
+}
+
+TEST(DemoDbuFile, EveryLinePassesTheChecks) {
+  const std::vector<std::string> lines = DbuLines();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(DecodeDbuLine(lines[i]).refusal, "") << "DBU " << i + 1 << ": " << lines[i];
+  }
+}
+
+TEST(DemoDbuFile, ShowsTheWorkedExampleAndEveryKindOfUnit) {
+  const std::vector<std::string> lines = DbuLines();
+  ASSERT_EQ(lines.size(), kDbuLines);
+  EXPECT_EQ(lines[40], kExampleLine);
+
+  std::vector<std::string> units;
+  bool fraction = false;
+  for (const std::string& line : lines) {
+    const DecodedDbu decoded = DecodeDbuLine(line);
+    fraction = fraction || decoded.table[0][1] != "D";
+    for (std::size_t row = 1; row < decoded.table.size(); ++row) {
+      units.emplace_back(Trimmed(decoded.table[row][2]));
+    }
+  }
+  EXPECT_TRUE(fraction) << "no fractions of an inch";
+  for (const std::string unit : {"\"", "'", "mm", "cm", "m"}) {
+    EXPECT_NE(std::find(units.begin(), units.end(), unit), units.end()) << "no unit " << unit;
+  }
+}
+
+class DemoBlock : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    text_ = ReadBytes(DemoFile("XQ.HND"));
+    try {
+      file_ = HandoverFile::Parse(text_, block_);
+    } catch (const HandoverFileError& error) {
+      FAIL() << "XQ.HND:" << error.line << ": " << error.reason;
+    }
+  }
+
+  std::string text_;
+  HandoverBlock block_;
+  HandoverFile file_;
+};
+
+TEST_F(DemoBlock, HoldsAColourDrawingWithAScaledMouseTablet) {
+  EXPECT_EQ(block_.displayType, "C");
+  EXPECT_EQ(block_.tabletType, 3);
+  EXPECT_EQ(block_.scalingDeclined, 0);
+  EXPECT_EQ(block_.currentDbuText, " 41");
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(block_.smallNumbers[static_cast<std::size_t>(i)], i);
+  EXPECT_EQ(text_.find('\r'), std::string::npos) << "the block's lines end in LF";
+}
+
+TEST_F(DemoBlock, SymbolsFillThreeListColumnsWithShortNamesAndMixedNumbers) {
+  ASSERT_EQ(block_.symbolCount, 45);
+  EXPECT_EQ(block_.activeSymbol, 7);
+  bool digits[4] = {};
+  for (int i = 0; i < kSymbolRows; ++i) {
+    const std::string& name = block_.symbolNames[static_cast<std::size_t>(i)];
+    const int16_t number = block_.symbolNumbers[static_cast<std::size_t>(i)];
+    SCOPED_TRACE("symbol " + std::to_string(i) + " " + name);
+    if (i == 0 || i > block_.symbolCount) {
+      EXPECT_EQ(name, "");
+      continue;
+    }
+    ASSERT_TRUE(number >= 0 && number <= 999);
+    const std::size_t numberDigits = std::to_string(number).size();
+    digits[numberDigits] = true;
+    // The number is drawn over the end of the name's 13-cell column, one blank before it.
+    EXPECT_GE(name.size(), 1u);
+    EXPECT_LE(name.size(), 11 - numberDigits) << "the number hides the end of the name";
+  }
+  EXPECT_TRUE(digits[1] && digits[2] && digits[3]) << "numbers of 1, 2 and 3 digits";
+}
+
+TEST_F(DemoBlock, GridAndCursorAreWithinTheirLimits) {
+  for (const int16_t step : block_.gridStepTable) EXPECT_NE(step, 0);
+  EXPECT_EQ(block_.gridIndex, 3);
+  EXPECT_EQ(block_.pointX, 1234);
+  EXPECT_EQ(block_.pointY, -567);
+
+  const int16_t radius = block_.cursorParams[1];
+  const int16_t gap = block_.cursorParams[2];
+  EXPECT_EQ(radius, 5);
+  EXPECT_EQ(gap, 3);
+  EXPECT_TRUE(gap % 2 == 1 && gap <= 2 * radius - 1);
+  EXPECT_EQ(block_.cursorParams[3], 0);
+  EXPECT_EQ(block_.cursorParams[4], 14 + 128);
+}
+
+TEST_F(DemoBlock, CarriesTheStandInDriversEntryNumbers) {
+  HandoverBlock expected;
+  UseStandInEntries(expected);
+  using B = HandoverBlock;
+  const std::pair<std::string_view, int16_t B::*> entries[] = {
+      {"entryBeginTextScreen", &B::entryBeginTextScreen},
+      {"entryEndTextScreen", &B::entryEndTextScreen},
+      {"entryDrawText", &B::entryDrawText},
+      {"entryDrawPlainText", &B::entryDrawPlainText},
+      {"entryDrawLine", &B::entryDrawLine},
+      {"entryReadTablet", &B::entryReadTablet},
+      {"entryReadPointer", &B::entryReadPointer},
+      {"entrySetCursorStyle", &B::entrySetCursorStyle},
+      {"entryToggleCursorSample", &B::entryToggleCursorSample},
+      {"entryPlaceCursor", &B::entryPlaceCursor},
+      {"entryResumeDrawing", &B::entryResumeDrawing},
+  };
+  for (const auto& [name, entry] : entries) EXPECT_EQ(block_.*entry, expected.*entry) << name;
+  EXPECT_NE(block_.driverSegment, 0);
+}
+
+TEST_F(DemoBlock, WorkTableIsTheCurrentDbuDecoded) {
+  const std::vector<std::string> lines = DbuLines();
+  const auto current = static_cast<std::size_t>(NumericValue(block_.currentDbuText));
+  ASSERT_TRUE(current >= 1 && current <= lines.size());
+  const DecodedDbu decoded = DecodeDbuLine(lines[current - 1]);
+  EXPECT_EQ(decoded.refusal, "");
+  EXPECT_EQ(block_.workTable, decoded.table);
+}
+
+TEST_F(DemoBlock, SiblingLinesAndCommentsSurviveAWrite) {
+  HandoverBlock changed = block_;
+  changed.functionCode = 13;
+  const std::string written = file_.Render(changed);
+  for (const std::string_view line :
+       {"drawingTable[0][0] = 5\n", "drawingTable[1][0] = 12\n", "layerName = \"WALLS\"\n",
+        "# The siblings' own entries.\n", "functionCode = 13\n"}) {
+    EXPECT_NE(written.find(line), std::string::npos) << line;
+  }
+  HandoverBlock reread;
+  HandoverFile::Parse(written, reread);
+  EXPECT_EQ(reread, changed);
+}
+
+}  // namespace
+}  // namespace xq
