@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -61,28 +62,11 @@ constexpr MenuChoice kChoices[] = {
 
 // A value as the block's file writes it, so that the changes read like the file.
 std::string ShownValue(const xq::FieldValue& value) {
-  if (const auto* number = std::get_if<int16_t>(&value)) return std::to_string(*number);
-  if (const auto* single = std::get_if<float>(&value)) {
-    char digits[32] = {};
-    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), *single);
-    return error == std::errc{} ? std::string(digits, end) : std::string("?");
+  try {
+    return xq::FieldValueText(value, "");
+  } catch (const std::invalid_argument&) {
+    return "?";
   }
-  constexpr std::string_view hexDigits = "0123456789ABCDEF";
-  std::string quoted = "\"";
-  for (const char c : std::get<std::string>(value)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (byte >= 32 && byte <= 126) {
-      quoted += c;
-    } else {
-      quoted += "\\x";
-      quoted += hexDigits[byte >> 4];
-      quoted += hexDigits[byte & 15];
-    }
-  }
-  return quoted + '"';
 }
 
 // The file's lines without their endings; nothing when the file is not there.

@@ -205,40 +205,6 @@ class LineReader {
   int lineNumber_ = 0;
 };
 
-std::string FormatValue(const FieldValue& value, const std::string& name) {
-  if (const auto* number = std::get_if<int16_t>(&value)) return std::to_string(*number);
-  if (const auto* single = std::get_if<float>(&value)) {
-    if (!std::isfinite(*single)) {
-      throw std::invalid_argument("single field " + name + " is not a finite number");
-    }
-    char digits[32] = {};
-    // The shortest text that reads back as the same single.
-    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), *single);
-    return std::string(digits, end);
-  }
-  const std::string& text = std::get<std::string>(value);
-  if (text.size() > kMaxTextBytes) {
-    throw std::invalid_argument("text field " + name + " is longer than " +
-                                std::to_string(kMaxTextBytes) + " bytes");
-  }
-  constexpr std::string_view hexDigits = "0123456789ABCDEF";
-  std::string quoted = "\"";
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (byte >= 32 && byte <= 126) {
-      quoted += c;
-    } else {
-      quoted += "\\x";
-      quoted += hexDigits[byte >> 4];
-      quoted += hexDigits[byte & 15];
-    }
-  }
-  quoted += '"';
-  return quoted;
-}
 
 // Singles compare by their bits, so that a change from 0 to -0 is written too.
 bool SameValue(const FieldValue& a, const FieldValue& b) {
@@ -252,7 +218,7 @@ bool SameValue(const FieldValue& a, const FieldValue& b) {
 
 std::string EntryLine(const HandoverBlock& block, const FieldElement& element) {
   const std::string name = ElementName(element);
-  return name + " = " + FormatValue(ReadElement(block, element), name);
+  return name + " = " + FieldValueText(ReadElement(block, element), name);
 }
 
 // --- files ---
@@ -480,6 +446,41 @@ std::string HandoverFile::Render(const HandoverBlock& block) const {
 
 void HandoverFile::Save(const std::string& path, const HandoverBlock& block) const {
   ReplaceFile(path, Render(block));
+}
+
+std::string FieldValueText(const FieldValue& value, const std::string& name) {
+  if (const auto* number = std::get_if<int16_t>(&value)) return std::to_string(*number);
+  if (const auto* single = std::get_if<float>(&value)) {
+    if (!std::isfinite(*single)) {
+      throw std::invalid_argument("single field " + name + " is not a finite number");
+    }
+    char digits[32] = {};
+    // The shortest text that reads back as the same single.
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), *single);
+    return std::string(digits, end);
+  }
+  const std::string& text = std::get<std::string>(value);
+  if (text.size() > kMaxTextBytes) {
+    throw std::invalid_argument("text field " + name + " is longer than " +
+                                std::to_string(kMaxTextBytes) + " bytes");
+  }
+  constexpr std::string_view hexDigits = "0123456789ABCDEF";
+  std::string quoted = "\"";
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte >= 32 && byte <= 126) {
+      quoted += c;
+    } else {
+      quoted += "\\x";
+      quoted += hexDigits[byte >> 4];
+      quoted += hexDigits[byte & 15];
+    }
+  }
+  quoted += '"';
+  return quoted;
 }
 
 }  // namespace xq

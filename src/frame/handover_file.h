@@ -20,6 +20,11 @@ struct HandoverFileError {
   std::string reason;
 };
 
+// A value as the file writes it: decimal numbers, the shortest text that reads back the same
+// single, texts quoted and escaped. Throws std::invalid_argument for a value no sibling could read
+// back (a single that is not finite, a text longer than 255 bytes); name says which field.
+std::string FieldValueText(const FieldValue& value, const std::string& name);
+
 class HandoverFile {
  public:
   // An empty file: rendering it writes every entry of the block.
