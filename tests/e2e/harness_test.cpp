@@ -14,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include "pty_session.h"
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace xq::e2e {
+
+using test::ScratchDir;
 namespace {
 
 using std::chrono_literals::operator""ms;

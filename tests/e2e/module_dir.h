@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace xq::e2e {
+
+using test::ScratchDir;
 
 class ModuleDir {
  public:

@@ -484,16 +484,16 @@ TEST(HandoverFile, RefusesToWriteWhatCannotBeReadBack) {
 
 TEST(HandoverFile, SaveThenLoadGivesTheBlockAndTheLinesBack) {
   const ScratchDir scratch;
-  const std::string path = (scratch.path() / "XQ.HND").string();
-  scratch.Write("XQ.HND", "# from the INFO menu\r\ndrawingTable[0][2] = 3\r\nsiblingValue = 8\r\n");
+  const std::string path = (scratch.Path() / "XQ.HND").string();
+  scratch.WriteFile("XQ.HND", "# from the INFO menu\r\ndrawingTable[0][2] = 3\r\nsiblingValue = 8\r\n");
   HandoverBlock block;
   const HandoverFile file = HandoverFile::Load(path, block);
   EXPECT_EQ(block.infoSelection, 3);
   block.cursorParams[1] = 4;
   file.Save(path, block);
 
-  EXPECT_EQ(scratch.Read("XQ.HND"), file.Render(block));
-  EXPECT_EQ(FilesIn(scratch.path()), std::vector<std::filesystem::path>{"XQ.HND"});
+  EXPECT_EQ(scratch.ReadFile("XQ.HND"), file.Render(block));
+  EXPECT_EQ(FilesIn(scratch.Path()), std::vector<std::filesystem::path>{"XQ.HND"});
   HandoverBlock reread;
   HandoverFile::Load(path, reread);
   EXPECT_EQ(reread, block);
@@ -504,7 +504,7 @@ TEST(HandoverFile, LoadRefusesAFileItCannotRead) {
   HandoverBlock block;
   for (const std::string name : {"missing", "."}) {
     try {
-      HandoverFile::Load((scratch.path() / name).string(), block);
+      HandoverFile::Load((scratch.Path() / name).string(), block);
       ADD_FAILURE() << "loaded " << name;
     } catch (const HandoverFileError& error) {
       EXPECT_EQ(error.line, 0);
@@ -512,7 +512,7 @@ TEST(HandoverFile, LoadRefusesAFileItCannotRead) {
     }
   }
   try {
-    HandoverFile::Load((scratch.path() / "missing").string(), block);
+    HandoverFile::Load((scratch.Path() / "missing").string(), block);
   } catch (const HandoverFileError& error) {
     EXPECT_EQ(error.reason, std::generic_category().message(ENOENT));
   }
@@ -530,7 +530,7 @@ int SaveErrno(const HandoverFile& file, const std::string& path, const HandoverB
 TEST(HandoverFile, SaveIntoAMissingDirectoryReportsItsErrno) {
   const ScratchDir scratch;
   HandoverBlock block;
-  EXPECT_EQ(SaveErrno(HandoverFile(), (scratch.path() / "gone" / "XQ.HND").string(), block),
+  EXPECT_EQ(SaveErrno(HandoverFile(), (scratch.Path() / "gone" / "XQ.HND").string(), block),
             ENOENT);
 }
 
@@ -538,17 +538,17 @@ TEST(HandoverFile, SaveIntoAMissingDirectoryReportsItsErrno) {
 class FailedSave : public ::testing::Test {
  protected:
   void SetUp() override {
-    scratch_.Write("XQ.HND", kOld);
+    scratch_.WriteFile("XQ.HND", kOld);
     file_ = HandoverFile::Parse(kOld, block_);
     block_.tabletX = 5;
   }
 
   void ExpectOldFileWhole() const {
-    EXPECT_EQ(scratch_.Read("XQ.HND"), kOld);
-    EXPECT_EQ(FilesIn(scratch_.path()), std::vector<std::filesystem::path>{"XQ.HND"});
+    EXPECT_EQ(scratch_.ReadFile("XQ.HND"), kOld);
+    EXPECT_EQ(FilesIn(scratch_.Path()), std::vector<std::filesystem::path>{"XQ.HND"});
   }
 
-  std::string Path() const { return (scratch_.path() / "XQ.HND").string(); }
+  std::string Path() const { return (scratch_.Path() / "XQ.HND").string(); }
 
   static constexpr const char* kOld = "tabletX = 1\n";
   ScratchDir scratch_;
@@ -578,7 +578,7 @@ TEST_F(FailedSave, InADirectoryThatIsNotWritable) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   int error = 0;
   {
-    const ReadOnlyDirectory readOnly(scratch_.path());
+    const ReadOnlyDirectory readOnly(scratch_.Path());
     error = SaveErrno(file_, Path(), block_);
   }
   EXPECT_EQ(error, EACCES);

@@ -19,6 +19,7 @@
 #include "platform/input_pump.h"
 #include "platform/pauses.h"
 #include "platform/terminal.h"
+#include "support/scratch_dir.h"
 
 namespace xq::test {
 
@@ -78,21 +79,6 @@ class CountingPauser : public Pauser {
  public:
   void Pause(long passes) override { pauses.push_back(passes); }
   std::vector<long> pauses;
-};
-
-// A fresh temporary directory, removed with everything in it afterwards.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  void Write(const std::string& name, const std::string& contents) const;
-  std::string Read(const std::string& name) const;
-
- private:
-  std::filesystem::path path_;
 };
 
 // A block that works with the stand-in driver: its entry numbers, a tablet that reads the

@@ -9,10 +9,10 @@
 #include <system_error>
 #include <vector>
 
-namespace xq::e2e {
+namespace xq::test {
 
 ScratchDir::ScratchDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "xq-e2e-XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "xqtest-XXXXXX").string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   if (mkdtemp(name.data()) == nullptr) {
@@ -40,4 +40,4 @@ std::string ScratchDir::ReadFile(std::string_view name) const {
 
 bool ScratchDir::Exists(std::string_view name) const { return std::filesystem::exists(path_ / name); }
 
-}  // namespace xq::e2e
+}  // namespace xq::test

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace xq::e2e {
+namespace xq::test {
 
 class ScratchDir {
  public:
@@ -26,4 +26,4 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
-}  // namespace xq::e2e
+}  // namespace xq::test
