@@ -49,32 +49,23 @@ auto& Element(Table& table, int index) {
   return table[static_cast<size_t>(index)];
 }
 
-void DrawListText(Module& m, std::string text, int row, int column, int foreground) {
-  m.text.workText = std::move(text);
-  m.text.textRow = To16(row);
-  m.text.textColumn = To16(column);
-  m.text.textBackground = 0;
-  m.text.textForeground = To16(foreground);
-  PutText(m);
-}
-
 void DrawHeading(Module& m, int column) {
-  DrawListText(m, m.list.listHeading, kListHeadingRow, column, kHeadingColour);
+  PutTextAt(m, m.list.listHeading, kListHeadingRow, column, kHeadingColour);
 }
 
 void DrawSymbolItem(Module& m, int item, int row, int itemStart) {
-  DrawListText(m, Element(m.block.symbolNames, item), row, itemStart, kSymbolNameColour);
+  PutTextAt(m, Element(m.block.symbolNames, item), row, itemStart, kSymbolNameColour);
   const int number = Element(m.block.symbolNumbers, item);
-  DrawListText(m, NumberText(number), row, SymbolNumberColumn(itemStart, number), kSymbolNumberColour);
+  PutTextAt(m, NumberText(number), row, SymbolNumberColumn(itemStart, number), kSymbolNumberColour);
 }
 
 // False when the line cannot be shown; its number is drawn by then.
 bool DrawDbuItem(Module& m, int item, int row, int itemStart) {
-  DrawListText(m, NumberText(item), row, DbuNumberColumn(itemStart, item), kDbuNumberColour);
+  PutTextAt(m, NumberText(item), row, DbuNumberColumn(itemStart, item), kDbuNumberColour);
   const std::optional<DbuListEntry> entry = DbuListEntryOf(Element(m.block.dbuLines, item));
   if (!entry) return false;
-  DrawListText(m, entry->name, row, itemStart + 4, kDbuNameColour);
-  DrawListText(m, entry->description, row, itemStart + 11, kDbuDescriptionColour);
+  PutTextAt(m, entry->name, row, itemStart + 4, kDbuNameColour);
+  PutTextAt(m, entry->description, row, itemStart + 11, kDbuDescriptionColour);
   return true;
 }
 

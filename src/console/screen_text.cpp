@@ -40,6 +40,15 @@ void PutText(Module& m) {
                                         Ref{m.text.textBackground}, Ref{m.text.textForeground}, 1});
 }
 
+void PutTextAt(Module& m, std::string text, int row, int column, int foreground) {
+  m.text.workText = std::move(text);
+  m.text.textRow = static_cast<int16_t>(row);
+  m.text.textColumn = static_cast<int16_t>(column);
+  m.text.textBackground = 0;
+  m.text.textForeground = static_cast<int16_t>(foreground);
+  PutText(m);
+}
+
 void PutPlainText(Module& m) {
   m.driver.Call(m.block.entryDrawPlainText, {m.text.lineText, Ref{m.text.lineRow}, Ref{m.text.lineColumn}});
   m.text.lineColumn = static_cast<int16_t>(m.text.lineColumn + m.text.lineText.size() + 1);

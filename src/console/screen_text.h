@@ -2,6 +2,8 @@
 // The lowest layer of the screens: blanking the message rows and the rest of a row through the
 // console, and drawing texts at a row and column through the resident driver.
 
+#include <string>
+
 #include "frame/module.h"
 
 namespace xq {
@@ -15,6 +17,9 @@ void ClearMessageRows(Module& m);
 void ClearToEndOfRow(Module& m);
 void PutText(Module& m);
 void PutPlainText(Module& m);
+
+// Sets workText, the position and the colours (background 0), then PutText.
+void PutTextAt(Module& m, std::string text, int row, int column, int foreground);
 
 // Console printing of a number: its console text followed by one blank.
 void PrintNumber(Module& m, int value);

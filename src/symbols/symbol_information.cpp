@@ -1,7 +1,5 @@
 #include "symbols/symbol_information.h"
 
-#include <cmath>
-
 #include "console/list_picker.h"
 #include "console/number_text.h"
 #include "console/screen_text.h"
@@ -11,18 +9,7 @@
 namespace xq {
 
 namespace {
-
 constexpr int kMaxSymbols = 120;
-
-void DrawText(Module& m, std::string text, int16_t row, int16_t column, int16_t foreground) {
-  m.text.workText = std::move(text);
-  m.text.textRow = row;
-  m.text.textColumn = column;
-  m.text.textBackground = 0;
-  m.text.textForeground = foreground;
-  PutText(m);
-}
-
 }  // namespace
 
 Step SymbolInformation(Module& m) {
@@ -33,7 +20,7 @@ Step SymbolInformation(Module& m) {
   }
   m.driver.Call(b.entryBeginTextScreen, {1});
   m.console.SetColour(0, 0);
-  DrawText(m, "SYMBOL  INFORMATION", 1, 32, 14);
+  PutTextAt(m, "SYMBOL  INFORMATION", 1, 32, 14);
 
   m.list.listHeading = " NAME       #";
   m.list.listColumnWidth = 13;
@@ -41,9 +28,9 @@ Step SymbolInformation(Module& m) {
   m.list.listRowsPerColumn = 20;
   ShowList(m);
 
-  DrawText(m, " Active symbol is ", 24, 1, 11);
-  DrawText(m, b.symbolNames[b.activeSymbol], 24, 19, 14);
-  DrawText(m, " BUTTON #1 to change active symbol,  BUTTON #2 to return", 25, 1, 15);
+  PutTextAt(m, " Active symbol is ", 24, 1, 11);
+  PutTextAt(m, b.symbolNames[b.activeSymbol], 24, 19, 14);
+  PutTextAt(m, " BUTTON #1 to change active symbol,  BUTTON #2 to return", 25, 1, 15);
   m.driver.Call(b.entryEndTextScreen, {1});
 
   m.list.listTopRow = 2;
