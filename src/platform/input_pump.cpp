@@ -16,8 +16,10 @@ void InputPump::Accept(const InputEvent& event) {
     keys_.push_back(event.key);
     return;
   }
-  tabletX_ = event.x;
-  tabletY_ = event.y;
+  if (followMouse_ && !mouseOffset_) mouseOffset_.emplace(tabletX_ - event.x, tabletY_ - event.y);
+  const auto [offsetX, offsetY] = mouseOffset_.value_or(std::pair{0, 0});
+  tabletX_ = static_cast<int16_t>(event.x + offsetX);
+  tabletY_ = static_cast<int16_t>(event.y + offsetY);
   reportPending_ = true;
   // A press stays pending until it is read, whatever motion follows it.
   if (event.pressed != TabletButton::None) pendingStatus_ = static_cast<int16_t>(event.pressed);

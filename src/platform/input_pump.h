@@ -8,6 +8,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/cell_grid.h"
 #include "platform/console.h"
@@ -45,6 +46,14 @@ class InputPump {
     tabletY_ = y;
   }
 
+  // The same, for a mouse standing in for the tablet: the mouse's first report takes the tablet
+  // up where it stands, and later reports move it by the mouse's own travel. Without this the
+  // first touch of the mouse would arrive as one jump from wherever the sibling left the tablet.
+  void FollowMouseFrom(int16_t x, int16_t y) {
+    StartTabletAt(x, y);
+    followMouse_ = true;
+  }
+
   // Feeds an event as if it had come from the terminal (the pump's own drain uses it too).
   void Accept(const InputEvent& event);
 
@@ -64,6 +73,8 @@ class InputPump {
   int16_t pointerAnchorY_ = 0;
   bool pointerAnchored_ = false;
   bool activity_ = true;
+  bool followMouse_ = false;
+  std::optional<std::pair<int, int>> mouseOffset_;  // tablet position minus mouse position
 
   std::optional<uint64_t> shownVersion_;
   int shownCursorRow_ = 0;

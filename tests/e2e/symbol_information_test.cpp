@@ -16,7 +16,6 @@ std::string SymbolBlock(int count = 45, int active = 7) {
   std::string lines = "functionCode = 13\nsymbolCount = " + std::to_string(count) +
                       "\nactiveSymbol = " + std::to_string(active) +
                       "\npointX = 1234\npointY = -567\n"
-                      // the tablet left in the middle of the screen: row 13, column 41
                       "tabletX = 4536\ntabletY = 1400\n";
   for (int i = 1; i <= 45; ++i) {
     lines += "symbolNames[" + std::to_string(i) + "][0] = \"PART" + std::to_string(i) + "\"\n";
@@ -71,15 +70,18 @@ TEST_F(SymbolJourney, ArrowsMoveTheMarkAndXChooses) {
 
 TEST_F(SymbolJourney, TheMouseMovesTheMarkAndTheLeftButtonChooses) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  // From where the tablet stood (row 13, column 41): 7 cells right is the second column, and
-  // one cell is one row.
-  session.MouseMove(12 + 4, 40 + 7);
+  session.MouseMove(9, 9);  // the first touch takes the tablet up where it was: nothing moves
+  ASSERT_TRUE(session.WaitForQuiet(200ms, 5s));
+  EXPECT_EQ(session.RowText(3).substr(10, 7), "[PART1]");
+  // Seven cells right is the second column (8 units a cell, 50 a column); a cell down is a row.
+  session.MouseMove(9 + 3, 9 + 7);
+  ASSERT_TRUE(session.WaitForText(6, "[PART24]", 5s));
+  session.MouseMove(9 + 4, 9 + 7);
   ASSERT_TRUE(session.WaitForText(7, "[PART25]", 5s));
-  session.MouseMove(12 + 5, 40 + 7);
-  ASSERT_TRUE(session.WaitForText(8, "[PART26]", 5s));
-  session.MouseClick(12 + 5, 40 + 7, MouseButton::Left);
+  EXPECT_EQ(session.RowText(6).find('['), std::string::npos);  // no mark left behind
+  session.MouseClick(9 + 4, 9 + 7, MouseButton::Left);
   EXPECT_EQ(session.WaitExit(10s), 10);
-  EXPECT_TRUE(Has(dir.Block(), "activeSymbol = 26"));
+  EXPECT_TRUE(Has(dir.Block(), "activeSymbol = 25"));
 }
 
 TEST_F(SymbolJourney, TheRightButtonLeavesWithTheActiveSymbolUnchanged) {

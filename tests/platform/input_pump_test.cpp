@@ -51,5 +51,22 @@ TEST(InputPump, KeysAndTabletReportsDoNotLoseEachOther) {
   EXPECT_EQ(rig.pump.TakeKey(), "b");
 }
 
+TEST(InputPump, AMouseTakesTheTabletUpWhereTheSiblingLeftIt) {
+  Rig rig;
+  rig.pump.FollowMouseFrom(1000, -2000);
+  int16_t x = 0, y = 0, status = 0;
+  rig.pump.TakeTabletReport(x, y, status);
+  EXPECT_EQ(x, 1000);  // before the mouse reports
+  rig.script.Mouse(20, 70);
+  EXPECT_TRUE(rig.pump.TakeTabletReport(x, y, status));
+  EXPECT_EQ(x, 1000);  // the first report moves nothing
+  EXPECT_EQ(y, -2000);
+  rig.script.Mouse(19, 72, TabletButton::One);
+  EXPECT_TRUE(rig.pump.TakeTabletReport(x, y, status));
+  EXPECT_EQ(x, 1000 + 2 * kTabletCountsPerCell);  // later ones by the mouse's travel
+  EXPECT_EQ(y, -2000 + kTabletCountsPerCell);
+  EXPECT_EQ(status, 1);
+}
+
 }  // namespace
 }  // namespace xq::test
