@@ -223,7 +223,7 @@ void RunOnTerminal(xq::HandoverBlock& block) {
   xq::CellGrid grid;
   xq::Console console(grid);
   xq::InputPump pump(terminal, grid, console);
-  pump.StartTabletAt(block.tabletX, block.tabletY);
+  pump.FollowMouseFrom(block.tabletX, block.tabletY);
   xq::DriverStandIn driver(grid, pump);
   xq::SleepingPauser pauser(pump);
   xq::Module module(block, xq::Services{console, driver, pump, pauser});
