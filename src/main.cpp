@@ -44,7 +44,6 @@ xq::Sibling RunOnTerminal(xq::HandoverBlock& block) {
   xq::Module module(block, xq::Services{console, driver, pump, pauser}, xq::ModuleFunctions());
   try {
     const xq::Sibling sibling = xq::RunModule(module);
-    pump.Present();
     terminal.Close();
     return sibling;
   } catch (const xq::Terminated& terminated) {
