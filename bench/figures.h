@@ -1,0 +1,59 @@
+#pragma once
+// The figures one run of a program yields, the samples of many runs, and the table that puts
+// the module beside dialog.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+namespace xq::bench {
+
+enum class Figure {
+  FirstScreenMs,
+  IdleCpuPercent,
+  ArrowBytes,
+  ArrowMs,
+  MouseMoveBytes,
+  MouseMoveMs,
+  MousePressBytes,
+  MousePressMs,
+  HandBackMs,
+  PeakMemoryKiB,
+};
+inline constexpr size_t kFigureCount = 10;
+
+// One run's figures; a program that has no such step leaves it empty.
+class RunFigures {
+ public:
+  void Set(Figure figure, double value) { values_[Index(figure)] = value; }
+  std::optional<double> Get(Figure figure) const { return values_[Index(figure)]; }
+
+ private:
+  static size_t Index(Figure figure) { return static_cast<size_t>(figure); }
+  std::array<std::optional<double>, kFigureCount> values_{};
+};
+
+struct Summary {
+  double median = 0;
+  double min = 0;
+  double max = 0;
+};
+
+// The figures of repeated runs of one program.
+class Samples {
+ public:
+  void Add(const RunFigures& run);
+  std::optional<Summary> Summarise(Figure figure) const;
+  size_t Runs() const { return runs_; }
+
+ private:
+  std::array<std::vector<double>, kFigureCount> values_{};
+  size_t runs_ = 0;
+};
+
+// One row a figure: the module's median with its range, dialog's, their ratio and the target.
+void PrintTable(std::ostream& out, const Samples& module, const std::optional<Samples>& dialog);
+
+}  // namespace xq::bench

@@ -1,0 +1,59 @@
+#pragma once
+// Timing a program's answers in the pseudo-terminal: how many bytes it writes for one input
+// and how long after the input its last byte arrives, and what it costs while it waits.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "pty_session.h"
+
+namespace xq::bench {
+
+using e2e::Clock;
+using e2e::PtySession;
+
+struct BenchOptions {
+  int runs = 20;
+  std::chrono::milliseconds idle{5000};
+  bool withDialog = true;
+  // Prints the bytes of every answer of the first run.
+  bool dump = false;
+  // Another build of the module to measure instead of the one built beside the benchmark.
+  std::filesystem::path module;
+};
+
+// A wait that ran out ends the benchmark with what the screen showed.
+void Require(const testing::AssertionResult& result, std::string_view step);
+
+double Milliseconds(Clock::duration duration);
+
+struct Response {
+  size_t bytes = 0;
+  double firstByteMs = 0;
+  double lastByteMs = 0;
+  std::string written;
+};
+
+// Whether an answer ends when the screen shows it, or takes the bytes that follow at once too.
+enum class AnswerEnd { AfterTrailingBytes, AtCondition };
+
+// Sends the input and waits until `done` holds; latency is to the last byte read by then.
+Response Answer(PtySession& session, std::string_view input, const std::function<bool(const PtySession&)>& done,
+                std::string_view step, AnswerEnd end = AnswerEnd::AfterTrailingBytes);
+// Waits until the program has ended with the expected status: the answer to the last input,
+// from that input to the program's last byte.
+Response EndOfAnswer(PtySession& session, int expectedStatus, std::string_view step);
+
+// The share of one core the program used while it waited for input for `idle`.
+double IdleCpuPercent(PtySession& session, std::chrono::milliseconds idle);
+
+// How long the first screen took, how much of that the program spent on the CPU, and how many
+// bytes it wrote, for --dump.
+void PrintFirstScreen(std::string_view program, const PtySession& session, Clock::time_point start);
+// The answer's bytes with escapes and controls made visible, for --dump.
+void PrintAnswer(std::string_view program, std::string_view step, const Response& response);
+
+}  // namespace xq::bench
