@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,6 +26,7 @@
 #include "platform/cp437.h"
 #include "platform/key_translation.h"
 #include "platform/palette_map.h"
+#include "platform/screen_writer.h"
 #include "platform/signals.h"
 #include "platform/tablet_mouse.h"
 
@@ -107,11 +109,66 @@ std::vector<std::string> WrapWords(const std::string& text, int width) {
   return lines;
 }
 
-struct DrawnCell {
-  uint8_t glyph = 0;
-  CellLook look;
-  bool operator==(const DrawnCell&) const = default;
-};
+// Terminfo strings may ask for delays ("$<5>") that only the slow terminals of old needed; sent
+// as they stand, they would show as text.
+std::string WithoutDelays(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.substr(i, 2) == "$<") {
+      const size_t end = text.find('>', i + 2);
+      if (end != std::string_view::npos &&
+          text.substr(i + 2, end - i - 2).find_first_not_of("0123456789.*/") == std::string_view::npos) {
+        i = end;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+std::string Capability(const char* name) {
+  const char* text = tigetstr(name);
+  // curses marks a missing string capability with -1 and a cancelled one with 0.
+  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return {};
+  return WithoutDelays(text);
+}
+
+std::string Filled(const char* text) { return text == nullptr ? std::string() : WithoutDelays(text); }
+
+bool Flag(const char* name) { return tigetflag(name) > 0; }
+
+// A parametrised capability filled in, or nothing when the terminal lacks it.
+std::function<std::string(int)> WithOne(const char* name) {
+  std::string pattern = Capability(name);
+  if (pattern.empty()) return {};
+  return [pattern](int value) { return Filled(tiparm(pattern.c_str(), value)); };
+}
+
+// What the renderer sends, from the terminfo entry that curses loaded.
+TerminalControls ControlsOfTerminal(PaletteDepth depth) {
+  TerminalControls controls;
+  const std::string cursorAddress = Capability("cup");
+  controls.moveTo = [cursorAddress](int row0, int column0) {
+    return Filled(tiparm(cursorAddress.c_str(), row0, column0));
+  };
+  controls.moveToColumn = WithOne("hpa");
+  if (depth != PaletteDepth::None) {
+    controls.foreground = WithOne("setaf");
+    controls.background = WithOne("setab");
+  }
+  controls.clearScreen = Capability("clear");
+  controls.normal = Capability("sgr0");
+  controls.bold = Capability("bold");
+  controls.blink = Capability("blink");
+  controls.reverse = Capability("rev");
+  controls.autoMarginsOff = Capability("rmam");
+  controls.autoMarginsOn = Capability("smam");
+  controls.eraseWithBackground = Flag("bce");
+  controls.autoMargins = Flag("am");
+  controls.waitsAtMargin = Flag("xenl");
+  return controls;
+}
 
 }  // namespace
 
@@ -130,9 +187,9 @@ class CursesTerminal::Session {
   void SetUpColours();
   void SetUpMouse();
 
-  void DrawCell(int row0, int column0, const DrawnCell& cell);
-  void PlaceCursor(int cursorRow, int cursorColumn);
-  void ShowPad();
+  Frame FrameOf(const CellGrid& grid) const;
+  // Sends what changed since the last frame, with the cursor hidden while cells are drawn.
+  void Present();
   void ShowCursor(bool visible);
 
   bool TooSmall() const { return LINES < kScreenRows || COLS < kScreenColumns; }
@@ -155,8 +212,12 @@ class CursesTerminal::Session {
   bool mouseMotionOn_ = false;
   PaletteDepth depth_ = PaletteDepth::None;
 
-  std::array<std::optional<DrawnCell>, kScreenRows * kScreenColumns> drawn_{};
-  bool cursorWanted_ = false;
+  // curses reads the input; the grid is drawn by the writer, straight to the terminal in one
+  // write a frame, since curses would reset the attributes after every update and rewrite
+  // unchanged cells between two changes.
+  std::optional<ScreenWriter> writer_;
+  std::optional<Frame> frame_;
+  CursorPlace cursor_;
   std::optional<bool> cursorShown_;
   bool resized_ = false;
 
@@ -186,18 +247,28 @@ CursesTerminal::Session::Session() {
   // Escape arrives on its own after this long; real sequences come faster.
   set_escdelay(kRestOfSequenceMs);
 
+  // Input is read through a pad: curses refreshes any other window it reads from, and that would
+  // draw over the frame.
   pad_ = newpad(kScreenRows, kScreenColumns);
   keypad(pad_, TRUE);
   nodelay(pad_, TRUE);
   for (const KeySequence& sequence : kAlternativeKeySequences) define_key(sequence.bytes, sequence.code);
 
+  if (Capability("cup").empty()) {
+    endwin();
+    throw std::runtime_error(std::string("the terminal type \"") + type + "\" cannot place the cursor");
+  }
   SetUpColours();
+  writer_.emplace(ControlsOfTerminal(depth_));
   SetUpMouse();
   ShowCursor(false);
 }
 
 CursesTerminal::Session::~Session() {
   if (mouseMotionOn_) WriteToTerminal(kAllMotionOff);
+  // curses leaves with an absolute move to the last row, whatever it believes of the cursor,
+  // but with the attributes it believes in.
+  if (writer_) WriteToTerminal(writer_->Release());
   curs_set(1);
   if (pad_ != nullptr) delwin(pad_);
   endwin();
@@ -205,24 +276,10 @@ CursesTerminal::Session::~Session() {
 }
 
 void CursesTerminal::Session::SetUpColours() {
-  if (!has_colors() || start_color() == ERR) return;
-  depth_ = PaletteDepthFor(COLORS, COLOR_PAIRS);
-  if (depth_ == PaletteDepth::Eight) {
-    // Pair 0 becomes light grey on black, the commonest cell, so that 63 pairs cover the rest.
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-  } else {
-    // Every cell of the grid has a pair of its own; pair 0 in the terminal's own colours is then
-    // only what curses returns to after each update, and that costs least.
-    use_default_colors();
-  }
-  for (int foreground = 0; foreground < 16; ++foreground) {
-    for (int background = 0; background < 8; ++background) {
-      const Cell cell{' ', static_cast<uint8_t>(foreground), static_cast<uint8_t>(background)};
-      const CellLook look = LookFor(cell, false, depth_);
-      if (look.pair == 0) continue;
-      init_pair(look.pair, CursesColourFor(foreground, depth_), CursesColourFor(background, depth_));
-    }
-  }
+  // The writer sets colours by number; curses' colour pairs are not needed.
+  if (!has_colors()) return;
+  depth_ = PaletteDepthFor(tigetnum("colors"));
+  if (Capability("setaf").empty() || Capability("setab").empty()) depth_ = PaletteDepth::None;
 }
 
 void CursesTerminal::Session::SetUpMouse() {
@@ -235,45 +292,30 @@ void CursesTerminal::Session::SetUpMouse() {
 
 void CursesTerminal::Session::Show(const CellGrid& grid, int cursorRow, int cursorColumn, bool cursorVisible) {
   ThrowIfTerminated();
-  cursorWanted_ = cursorVisible;
-  // The cursor would be seen jumping from cell to cell while they are drawn.
-  if (!cursorVisible) ShowCursor(false);
+  frame_ = FrameOf(grid);
+  cursor_ = CursorPlace{cursorRow, cursorColumn, cursorVisible};
   CatchUpWithResize();
+  Present();
+}
+
+Frame CursesTerminal::Session::FrameOf(const CellGrid& grid) const {
+  Frame frame;
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = grid.At(row, column);
-      const DrawnCell wanted{cell.glyph, LookFor(cell, grid.Boxed(row, column), depth_)};
-      std::optional<DrawnCell>& drawn = drawn_[(row - 1) * kScreenColumns + (column - 1)];
-      if (drawn == wanted) continue;
-      DrawCell(row - 1, column - 1, wanted);
-      drawn = wanted;
+      frame[static_cast<size_t>((row - 1) * kScreenColumns + (column - 1))] =
+          ShownCell{Cp437Glyph(cell.glyph), PenFor(cell, grid.Boxed(row, column), depth_)};
     }
   }
-  PlaceCursor(cursorRow, cursorColumn);
-  ShowPad();
+  return frame;
 }
 
-void CursesTerminal::Session::DrawCell(int row0, int column0, const DrawnCell& cell) {
-  const std::array<wchar_t, 2> text = {static_cast<wchar_t>(Cp437Glyph(cell.glyph)), L'\0'};
-  attr_t attributes = A_NORMAL;
-  if (cell.look.bold) attributes |= A_BOLD;
-  if (cell.look.blink) attributes |= A_BLINK;
-  if (cell.look.reverse) attributes |= A_REVERSE;
-  cchar_t character{};
-  setcchar(&character, text.data(), attributes, cell.look.pair, nullptr);
-  // The bottom-right cell reports ERR, yet it is stored and nothing scrolls.
-  mvwadd_wch(pad_, row0, column0, &character);
-}
-
-void CursesTerminal::Session::PlaceCursor(int cursorRow, int cursorColumn) {
-  wmove(pad_, std::clamp(cursorRow, 1, kScreenRows) - 1, std::clamp(cursorColumn, 1, kScreenColumns) - 1);
-}
-
-void CursesTerminal::Session::ShowPad() {
-  // A hidden cursor need not be carried to its place after the drawing.
-  leaveok(pad_, cursorWanted_ ? FALSE : TRUE);
-  prefresh(pad_, 0, 0, 0, 0, kScreenRows - 1, kScreenColumns - 1);
-  ShowCursor(cursorWanted_);
+void CursesTerminal::Session::Present() {
+  if (!frame_) return;
+  // The cursor would be seen jumping from cell to cell while they are drawn.
+  if (!cursor_.visible) ShowCursor(false);
+  WriteToTerminal(writer_->Update(*frame_, cursor_));
+  ShowCursor(cursor_.visible);
 }
 
 void CursesTerminal::Session::ShowCursor(bool visible) {
@@ -287,10 +329,7 @@ void CursesTerminal::Session::CatchUpWithResize() {
   resized_ = false;
   if (TooSmall()) WaitUntilLargeEnough();
   // What the terminal shows after a resize is anyone's guess: clear it and draw it all again.
-  werase(stdscr);
-  wnoutrefresh(stdscr);
-  touchwin(pad_);
-  clearok(curscr, TRUE);
+  writer_->Forget();
 }
 
 void CursesTerminal::Session::WaitUntilLargeEnough() {
@@ -309,6 +348,10 @@ void CursesTerminal::Session::WaitUntilLargeEnough() {
 
 void CursesTerminal::Session::DrawSizeMessage() {
   const std::vector<std::string> lines = WrapWords(SizeMessage(COLS, LINES), COLS);
+  // curses draws the message on a screen it knows nothing of: from a clear one, in its own pen.
+  WriteToTerminal(writer_->Release());
+  writer_->Forget();
+  clearok(curscr, TRUE);
   werase(stdscr);
   leaveok(stdscr, TRUE);
   const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
@@ -342,7 +385,7 @@ void CursesTerminal::Session::TakeInput() {
   ReadAvailableInput();
   if (!resized_) return;
   CatchUpWithResize();
-  ShowPad();
+  Present();
 }
 
 void CursesTerminal::Session::ReadAvailableInput() {

@@ -1,7 +1,7 @@
 #pragma once
-// How the PC text palette shows on a curses terminal: sixteen foregrounds on eight backgrounds
-// as colour pairs where the terminal has the colours, bold for the bright half where it has only
-// eight, and attributes alone where it has none.
+// How the PC text palette shows on a terminal: sixteen foregrounds on eight backgrounds where the
+// terminal has sixteen colours, bold for the bright half where it has only eight, and attributes
+// alone where it has none.
 
 #include <cstdint>
 
@@ -11,21 +11,23 @@ namespace xq {
 
 enum class PaletteDepth { Sixteen, Eight, None };
 
-PaletteDepth PaletteDepthFor(int colours, int colourPairs);
+PaletteDepth PaletteDepthFor(int colours);
 
-// What curses is asked to draw a cell with.
-struct CellLook {
-  int16_t pair = 0;
+// How the terminal is set to draw a cell: its colour numbers (-1 where it has no colours) and
+// attributes, as the renderer sends them.
+struct Pen {
+  int16_t foreground = -1;
+  int16_t background = -1;
   bool bold = false;
   bool blink = false;
   bool reverse = false;
-  bool operator==(const CellLook&) const = default;
+  bool operator==(const Pen&) const = default;
 };
 
 // A boxed cell (enclosed by the pixel layer's lines) is shown in reverse video.
-CellLook LookFor(const Cell& cell, bool boxed, PaletteDepth depth);
+Pen PenFor(const Cell& cell, bool boxed, PaletteDepth depth);
 
-// The curses colour number of a palette colour 0 to 15 (bright ones 8 higher on a 16-colour
+// The terminal's colour number of a palette colour 0 to 15 (bright ones 8 higher on a 16-colour
 // terminal, their dark forms on an 8-colour one).
 int16_t CursesColourFor(int paletteColour, PaletteDepth depth);
 

@@ -1,0 +1,93 @@
+#pragma once
+// The bytes that bring a terminal from what it shows to the next frame of the 25 x 80 grid. It
+// remembers every cell it drew, the pen and the cursor, so that a frame costs only the cells
+// that changed: the fewest moves, no attribute resets between cells that share them, and one
+// clear instead of cell after cell when most of the screen goes blank.
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/cell_grid.h"
+#include "platform/palette_map.h"
+
+namespace xq {
+
+// The terminal's control sequences, as its terminfo entry gives them; an empty string or
+// function is a control the terminal lacks. Rows and columns count from 0.
+struct TerminalControls {
+  std::function<std::string(int row0, int column0)> moveTo;
+  std::function<std::string(int column0)> moveToColumn;
+  std::function<std::string(int colour)> foreground;
+  std::function<std::string(int colour)> background;
+  std::string clearScreen;  // also homes the cursor
+  std::string normal;       // all attributes and colours off
+  std::string bold;
+  std::string blink;
+  std::string reverse;
+  std::string autoMarginsOff;
+  std::string autoMarginsOn;
+  // Erasing fills with the pen's background.
+  bool eraseWithBackground = false;
+  // Writing the last column wraps the cursor to the next row at once, unless writing that
+  // column leaves the cursor waiting at the margin.
+  bool autoMargins = false;
+  bool waitsAtMargin = false;
+};
+
+struct ShownCell {
+  char32_t glyph = U' ';
+  Pen pen;
+  bool operator==(const ShownCell&) const = default;
+};
+
+using Frame = std::array<ShownCell, kScreenRows * kScreenColumns>;
+
+// Rows and columns count from 1.
+struct CursorPlace {
+  int row = 1;
+  int column = 1;
+  bool visible = false;
+};
+
+class ScreenWriter {
+ public:
+  explicit ScreenWriter(TerminalControls controls) : controls_(std::move(controls)) {}
+
+  // The bytes that show the frame, with the cursor left at its place when it is visible.
+  std::string Update(const Frame& frame, const CursorPlace& cursor);
+
+  // What the terminal shows is no longer known (it was resized, or something else drew on it):
+  // the next update clears it and draws everything.
+  void Forget();
+
+  // The bytes that turn the pen back to normal, before something else writes to the terminal.
+  std::string Release();
+
+ private:
+  struct Position {
+    int row0 = 0;
+    int column0 = 0;
+    bool operator==(const Position&) const = default;
+  };
+
+  bool ClearIsCheaper(const Frame& frame) const;
+  void Clear(const Frame& frame, std::string& out);
+  std::optional<ShownCell> Erased(const Pen& pen) const;
+  void MoveTo(Position target, std::string& out);
+  std::optional<std::string> RewriteUpTo(Position target) const;
+  void SetPen(const Pen& pen, std::string& out);
+  void Put(Position at, const ShownCell& cell, std::string& out);
+
+  TerminalControls controls_;
+  std::array<std::optional<ShownCell>, kScreenRows * kScreenColumns> shown_{};
+  // Unknown until the first update sets it.
+  std::optional<Pen> pen_;
+  std::optional<Position> cursor_;
+};
+
+// A code point as UTF-8, the terminal's character set.
+void AppendUtf8(char32_t codePoint, std::string& out);
+
+}  // namespace xq
