@@ -265,10 +265,11 @@ CursesTerminal::Session::Session() {
 }
 
 CursesTerminal::Session::~Session() {
-  if (mouseMotionOn_) WriteToTerminal(kAllMotionOff);
+  std::string leaving(mouseMotionOn_ ? kAllMotionOff : std::string_view());
   // curses leaves with an absolute move to the last row, whatever it believes of the cursor,
   // but with the attributes it believes in.
-  if (writer_) WriteToTerminal(writer_->Release());
+  if (writer_) leaving += writer_->Release();
+  WriteToTerminal(leaving);
   curs_set(1);
   if (pad_ != nullptr) delwin(pad_);
   endwin();
