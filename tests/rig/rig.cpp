@@ -78,7 +78,7 @@ HandoverBlock StandInBlock() {
   HandoverBlock block;
   UseStandInEntries(block);
   block.tabletType = 3;
-  block.displayType = "C";
+  block.displayType.assign(1, 'C');  // not `= "C"`: g++ 12 warns falsely about overlap there
   block.gridStepTable.fill(1);
   for (int i = 0; i < 10; ++i) block.smallNumbers[i] = static_cast<int16_t>(i);
   return block;
