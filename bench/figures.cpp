@@ -28,8 +28,8 @@ const std::array<FigureRow, kFigureCount> kRows = {{
     {Figure::MouseMoveBytes, "bytes per mouse move", 0, "", 0},
     {Figure::MouseMoveMs, "mouse move -> screen, ms", 2, "", 0},
     {Figure::MousePressBytes, "bytes per mouse press", 0, "", 0},
-    {Figure::MousePressMs, "mouse press -> screen, ms", 2, "", 0},
-    {Figure::HandBackMs, "mouse press -> program ended, ms", 2, "<= 1", 1},
+    {Figure::MousePressMs, "mouse press -> screen, ms", 2, "<= 1", 1},
+    {Figure::HandBackMs, "mouse press -> program ended, ms", 2, "", 0},
     {Figure::PeakMemoryKiB, "peak memory (VmHWM), KiB", 0, "", 0},
 }};
 
