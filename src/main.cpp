@@ -10,47 +10,20 @@
 
 #include <filesystem>
 #include <iostream>
-#include <optional>
 #include <stdexcept>
 #include <system_error>
 
 #include "frame/handover_file.h"
 #include "frame/run_loop.h"
+#include "frame/terminal_module.h"
 #include "functions/function_table.h"
-#include "platform/cell_grid.h"
-#include "platform/console.h"
-#include "platform/curses_terminal.h"
-#include "platform/driver_standin.h"
-#include "platform/input_pump.h"
-#include "platform/pauses.h"
 #include "platform/sibling_launch.h"
-#include "platform/signals.h"
 
 namespace {
 
 constexpr const char* kBlockFile = "XQ.HND";
 constexpr int kExitBadBlock = 2;
 constexpr int kExitNoTerminalOrBlock = 3;
-
-// Runs the module on the real terminal; the terminal is given back before this returns.
-xq::Sibling RunOnTerminal(xq::HandoverBlock& block) {
-  xq::CursesTerminal terminal;
-  xq::CellGrid grid;
-  xq::Console console(grid);
-  xq::InputPump pump(terminal, grid, console);
-  pump.FollowMouseFrom(block.tabletX, block.tabletY);
-  xq::DriverStandIn driver(grid, pump);
-  xq::SleepingPauser pauser(pump);
-  xq::Module module(block, xq::Services{console, driver, pump, pauser}, xq::ModuleFunctions());
-  try {
-    const xq::Sibling sibling = xq::RunModule(module);
-    terminal.Close();
-    return sibling;
-  } catch (const xq::Terminated& terminated) {
-    terminal.Close();
-    xq::RaiseDefault(terminated.signal);
-  }
-}
 
 }  // namespace
 
@@ -67,7 +40,8 @@ int main() {
 
   xq::Sibling sibling = xq::Sibling::InfoMenu;
   try {
-    sibling = RunOnTerminal(block);
+    xq::TerminalModule run(block, xq::ModuleFunctions());
+    sibling = run.Run([](xq::Module& module) { return xq::RunModule(module); });
   } catch (const std::exception& failure) {
     std::cerr << "xqset: " << failure.what() << '\n';
     return kExitNoTerminalOrBlock;

@@ -18,13 +18,8 @@
 #include "console/screen_text.h"
 #include "frame/module_error.h"
 #include "frame/startup.h"
-#include "platform/cell_grid.h"
-#include "platform/console.h"
-#include "platform/curses_terminal.h"
+#include "frame/terminal_module.h"
 #include "platform/driver_standin.h"
-#include "platform/input_pump.h"
-#include "platform/pauses.h"
-#include "platform/signals.h"
 
 namespace {
 
@@ -217,33 +212,18 @@ void RunMenu(xq::Module& m) {
   }
 }
 
-// Takes the terminal as the module does; it is given back before this returns.
-void RunOnTerminal(xq::HandoverBlock& block) {
-  xq::CursesTerminal terminal;
-  xq::CellGrid grid;
-  xq::Console console(grid);
-  xq::InputPump pump(terminal, grid, console);
-  pump.FollowMouseFrom(block.tabletX, block.tabletY);
-  xq::DriverStandIn driver(grid, pump);
-  xq::SleepingPauser pauser(pump);
-  xq::Module module(block, xq::Services{console, driver, pump, pauser});
-  try {
-    xq::StartUp(module);  // the step it returns is for a module run; the gallery has its own menu
-    RunMenu(module);
-    terminal.Close();
-  } catch (const xq::Terminated& terminated) {
-    terminal.Close();
-    xq::RaiseDefault(terminated.signal);
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool mono = argc > 1 && std::string_view(argv[1]) == "--mono";
   xq::HandoverBlock block = GalleryBlock(mono);
   try {
-    RunOnTerminal(block);
+    xq::TerminalModule run(block);
+    run.Run([](xq::Module& module) {
+      xq::StartUp(module);  // the step it returns is for a module run; the gallery has its own menu
+      RunMenu(module);
+      return 0;
+    });
   } catch (const std::exception& failure) {
     std::cerr << "widget_gallery: " << failure.what() << '\n';
     return kExitNoTerminal;

@@ -1,0 +1,49 @@
+#pragma once
+// The module put together on the real terminal: the terminal, the grid and console they share,
+// the input pump (the mouse taking the tablet up where the sibling left it), the driver stand-in
+// and the pauses.
+
+#include "frame/module.h"
+#include "platform/cell_grid.h"
+#include "platform/console.h"
+#include "platform/curses_terminal.h"
+#include "platform/driver_standin.h"
+#include "platform/input_pump.h"
+#include "platform/pauses.h"
+#include "platform/signals.h"
+
+namespace xq {
+
+class TerminalModule {
+ public:
+  // Takes over the terminal; throws std::runtime_error when there is no usable one.
+  explicit TerminalModule(HandoverBlock& block, FunctionSteps functions = {})
+      : module_(block, Services{console_, driver_, pump_, pauser_}, functions) {
+    pump_.FollowMouseFrom(block.tabletX, block.tabletY);
+  }
+
+  // Runs body on the module and gives the terminal back afterwards. A terminating signal gives
+  // it back too and then ends the process by that signal, writing nothing.
+  template <typename Body>
+  auto Run(Body body) {
+    try {
+      auto result = body(module_);
+      terminal_.Close();
+      return result;
+    } catch (const Terminated& terminated) {
+      terminal_.Close();
+      RaiseDefault(terminated.signal);
+    }
+  }
+
+ private:
+  CursesTerminal terminal_;
+  CellGrid grid_;
+  Console console_{grid_};
+  InputPump pump_{terminal_, grid_, console_};
+  DriverStandIn driver_{grid_, pump_};
+  SleepingPauser pauser_{pump_};
+  Module module_;
+};
+
+}  // namespace xq
