@@ -19,9 +19,9 @@
 #include <variant>
 #include <vector>
 
-#include "frame/handover_block.h"
-#include "frame/handover_fields.h"
-#include "frame/handover_file.h"
+#include "module/handover_block.h"
+#include "module/handover_fields.h"
+#include "module/handover_file.h"
 #include "platform/sibling_launch.h"
 
 namespace {

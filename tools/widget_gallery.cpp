@@ -16,9 +16,9 @@
 #include "console/list_picker.h"
 #include "console/option_selector.h"
 #include "console/screen_text.h"
-#include "frame/module_error.h"
+#include "module/module_error.h"
 #include "frame/startup.h"
-#include "frame/terminal_module.h"
+#include "app/terminal_module.h"
 #include "platform/driver_standin.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // bottom row by pointing at a digit and pressing button 1; button 2 accepts, the cell marked "C"
 // leaves the field. Keys work too: a digit appends itself, "C" leaves, carriage return accepts.
 
-#include "frame/module.h"
+#include "module/module.h"
 
 namespace xq {
 

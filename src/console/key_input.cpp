@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "frame/module_error.h"
+#include "module/module_error.h"
 
 namespace xq {
 

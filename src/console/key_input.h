@@ -2,7 +2,7 @@
 // Reading the keyboard and the pointing device, and the pointer input step that the digit bar,
 // the option selector and the list picker run.
 
-#include "frame/module.h"
+#include "module/module.h"
 
 namespace xq {
 

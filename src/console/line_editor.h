@@ -2,7 +2,7 @@
 // The one-line text field: the user types a short text at the console cursor, behind a blinking
 // mark the editor draws itself, and ends it with Enter (accept) or Escape (cancel).
 
-#include "frame/module.h"
+#include "module/module.h"
 
 namespace xq {
 

@@ -1,6 +1,6 @@
 #include "console/list_layout.h"
 
-#include "frame/module_error.h"
+#include "module/module_error.h"
 
 namespace xq {
 

@@ -4,7 +4,7 @@
 // or the arrow keys and choose one (button 1, "X") or leave (button 2, space, Enter).
 // functionCode 13 shows the symbol list, anything else the DBU list.
 
-#include "frame/module.h"
+#include "module/module.h"
 
 namespace xq {
 

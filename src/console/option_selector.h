@@ -3,7 +3,7 @@
 // the tablet sideways or the arrows changes the current one, button 1, carriage return or an
 // option's initial chooses, the space bar or button 2 leaves without a choice.
 
-#include "frame/module.h"
+#include "module/module.h"
 
 namespace xq {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frame/module.h"
+#include "module/module.h"
 
 namespace xq {
 

@@ -2,7 +2,7 @@
 // Small services several screens share: comparing texts, the message pause, and setting the
 // decoded current DBU aside and back.
 
-#include "frame/module.h"
+#include "module/module.h"
 
 namespace xq {
 

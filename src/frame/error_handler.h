@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "frame/module.h"
+#include "module/module.h"
 
 namespace xq {
 

@@ -5,7 +5,7 @@
 
 #include "console/number_text.h"
 #include "console/text_utils.h"
-#include "frame/module_error.h"
+#include "module/module_error.h"
 #include "frame/startup.h"
 
 namespace xq {

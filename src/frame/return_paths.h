@@ -1,7 +1,7 @@
 #pragma once
 // The two ways back to a sibling program; every run ends in one of them.
 
-#include "frame/module.h"
+#include "module/module.h"
 
 namespace xq {
 

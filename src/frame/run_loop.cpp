@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "frame/error_handler.h"
-#include "frame/module_error.h"
+#include "module/module_error.h"
 #include "frame/startup.h"
 
 namespace xq {

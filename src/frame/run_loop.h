@@ -2,7 +2,7 @@
 // Runs the steps of one run, from start-up to a return path, with every failure going through
 // the error handler. Returns the sibling that control goes to.
 
-#include "frame/module.h"
+#include "module/module.h"
 
 namespace xq {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Start-up, the choice of the one function a run performs, and the screen resets.
 
-#include "frame/module.h"
+#include "module/module.h"
 
 namespace xq {
 

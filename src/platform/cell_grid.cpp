@@ -52,11 +52,4 @@ bool CellGrid::Boxed(int row, int column) const {
   return true;
 }
 
-std::string CellGrid::RowBytes(int row) const {
-  std::string bytes;
-  bytes.reserve(kScreenColumns);
-  for (int column = 1; column <= kScreenColumns; ++column) bytes.push_back(static_cast<char>(At(row, column).glyph));
-  return bytes;
-}
-
 }  // namespace xq

@@ -5,7 +5,6 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace xq {
@@ -47,9 +46,6 @@ class CellGrid {
 
   // Grows with every change, so a renderer can tell cheaply whether anything is left to show.
   uint64_t Version() const { return version_; }
-
-  // The glyph bytes of a row, all 80 of them.
-  std::string RowBytes(int row) const;
 
  private:
   std::array<Cell, kScreenRows * kScreenColumns> cells_;

@@ -28,7 +28,6 @@ class Console {
   void Print(std::string_view bytes);
 
   void HideCursor() { cursorVisible_ = false; }
-  void ShowCursor() { cursorVisible_ = true; }
   bool CursorVisible() const { return cursorVisible_; }
 
  private:

@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "frame/module_error.h"
-
 namespace xq {
 
 namespace {
@@ -12,62 +10,62 @@ int16_t NumberAt(std::span<DriverArg> args, size_t index) { return index < args.
 
 }  // namespace
 
-void DriverStandIn::Call(int16_t entry, std::span<DriverArg> args) {
-  switch (entry) {
-    case kEntryClearScreen:
-      grid_.Clear();
-      return;
-    case kEntrySelectTextConsole:
-    case kEntryScalingSetup:
-    case kEntryScalingSetupAlt:
-    case StandInEntries::kBeginTextScreen:
-    case StandInEntries::kEndTextScreen:
-    case StandInEntries::kPlaceCursor:
-    case StandInEntries::kResumeDrawing:
-      // Text screens are always on and nothing is drawn behind them; the terminal shows the grid
-      // whenever the module waits, so composed texts are visible before any input is read.
-      return;
-    case StandInEntries::kDrawText:
-      DrawText(args, false);
-      return;
-    case StandInEntries::kDrawPlainText:
-      DrawText(args, true);
-      return;
-    case StandInEntries::kDrawLine:
-      DrawLine(args);
-      return;
-    case StandInEntries::kReadTablet: {
-      if (args.size() < 3) break;
-      int16_t x = 0, y = 0, status = 0;
-      if (input_.TakeTabletReport(x, y, status)) args[2].SetNumber(status);
-      args[0].SetNumber(x);
-      args[1].SetNumber(y);
-      return;
-    }
-    case StandInEntries::kReadPointer: {
-      if (args.size() < 3) break;
-      int16_t dx = 0, dy = 0, status = 0;
-      input_.TakePointerMotion(dx, dy, status);
-      args[0].SetNumber(dx);
-      args[1].SetNumber(dy);
-      args[2].SetNumber(status);
-      return;
-    }
-    case StandInEntries::kSetCursorStyle:
-      cursorStyle_ = CursorStyle{NumberAt(args, 0), NumberAt(args, 1), NumberAt(args, 2),
-                                 NumberAt(args, 3), NumberAt(args, 4), NumberAt(args, 6)};
-      return;
-    case StandInEntries::kToggleCursorSample:
-      cursorSampleShown_ = !cursorSampleShown_;
-      return;
-    default:
-      break;
-  }
-  throw ModuleError{kErrorDeviceFault};
+std::span<const DriverStandIn::Entry> DriverStandIn::Entries() {
+  // Text screens are always on and nothing is drawn behind them; the terminal shows the grid
+  // whenever the module waits, so composed texts are visible before any input is read. The
+  // drawing cursor is not drawn on the text screen.
+  static constexpr Entry kEntries[] = {
+      {kEntryClearScreen, &DriverStandIn::ClearScreen},
+      {kEntrySelectTextConsole, &DriverStandIn::Accept},
+      {kEntryScalingSetup, &DriverStandIn::Accept},
+      {kEntryScalingSetupAlt, &DriverStandIn::Accept},
+      {StandInEntries::kBeginTextScreen, &DriverStandIn::Accept},
+      {StandInEntries::kEndTextScreen, &DriverStandIn::Accept},
+      {StandInEntries::kDrawText, &DriverStandIn::DrawText},
+      {StandInEntries::kDrawPlainText, &DriverStandIn::DrawPlainText},
+      {StandInEntries::kDrawLine, &DriverStandIn::DrawLine},
+      {StandInEntries::kReadTablet, &DriverStandIn::ReadTablet},
+      {StandInEntries::kReadPointer, &DriverStandIn::ReadPointer},
+      {StandInEntries::kSetCursorStyle, &DriverStandIn::Accept},
+      {StandInEntries::kToggleCursorSample, &DriverStandIn::Accept},
+      {StandInEntries::kPlaceCursor, &DriverStandIn::Accept},
+      {StandInEntries::kResumeDrawing, &DriverStandIn::Accept},
+  };
+  return kEntries;
 }
 
-void DriverStandIn::DrawText(std::span<DriverArg> args, bool plain) {
-  if (args.size() < 3 || !args[0].IsText()) throw ModuleError{kErrorDeviceFault};
+void DriverStandIn::Call(int16_t entry, std::span<DriverArg> args) {
+  for (const Entry& served : Entries()) {
+    if (served.number == entry) return (this->*served.handler)(args);
+  }
+  throw DriverFault{entry};
+}
+
+void DriverStandIn::ClearScreen(std::span<DriverArg>) { grid_.Clear(); }
+
+void DriverStandIn::ReadTablet(std::span<DriverArg> args) {
+  if (args.size() < 3) throw DriverFault{StandInEntries::kReadTablet};
+  int16_t x = 0, y = 0, status = 0;
+  if (input_.TakeTabletReport(x, y, status)) args[2].SetNumber(status);
+  args[0].SetNumber(x);
+  args[1].SetNumber(y);
+}
+
+void DriverStandIn::ReadPointer(std::span<DriverArg> args) {
+  if (args.size() < 3) throw DriverFault{StandInEntries::kReadPointer};
+  int16_t dx = 0, dy = 0, status = 0;
+  input_.TakePointerMotion(dx, dy, status);
+  args[0].SetNumber(dx);
+  args[1].SetNumber(dy);
+  args[2].SetNumber(status);
+}
+
+void DriverStandIn::DrawText(std::span<DriverArg> args) { DrawTextIn(args, false); }
+
+void DriverStandIn::DrawPlainText(std::span<DriverArg> args) { DrawTextIn(args, true); }
+
+void DriverStandIn::DrawTextIn(std::span<DriverArg> args, bool plain) {
+  if (args.size() < 3 || !args[0].IsText()) throw DriverFault{plain ? StandInEntries::kDrawPlainText : StandInEntries::kDrawText};
   const std::string& text = args[0].Text();
   const int row = args[1].Number();
   int column = args[2].Number();
@@ -85,7 +83,7 @@ void DriverStandIn::DrawText(std::span<DriverArg> args, bool plain) {
 }
 
 void DriverStandIn::DrawLine(std::span<DriverArg> args) {
-  if (args.size() < 5) throw ModuleError{kErrorDeviceFault};
+  if (args.size() < 5) throw DriverFault{StandInEntries::kDrawLine};
   int x = args[0].Number(), y = args[1].Number();
   const int x2 = args[2].Number(), y2 = args[3].Number();
   const bool exclusiveOr = args[4].Number() > 128;

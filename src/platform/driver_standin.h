@@ -2,13 +2,12 @@
 // Stands in for the resident driver that the main drawing program leaves in memory: it draws on
 // the shared cell grid and reads the tablet from the input pump (the mouse is the tablet).
 
-#include <array>
 #include <cstdint>
-#include <vector>
+#include <span>
 
-#include "frame/resident_driver.h"
 #include "platform/cell_grid.h"
 #include "platform/input_pump.h"
+#include "platform/resident_driver.h"
 
 namespace xq {
 
@@ -50,27 +49,31 @@ class DriverStandIn : public ResidentDriver {
  public:
   DriverStandIn(CellGrid& grid, InputPump& input) : grid_(grid), input_(input) {}
 
-  void Bind(int16_t segment) override { segment_ = segment; }
+  // The stand-in lives in this process: there is no location to bind to.
+  void Bind(int16_t) override {}
   void Call(int16_t entry, std::span<DriverArg> args) override;
   using ResidentDriver::Call;
 
-  // What the drawing cursor operations left, for the screens that show the cursor sample.
-  struct CursorStyle {
-    int16_t radius = 0, gap = 0, type = 0, colour = 0, limitA = 0, limitB = 0;
-  };
-  const CursorStyle& cursorStyle() const { return cursorStyle_; }
-  bool cursorSampleShown() const { return cursorSampleShown_; }
-  int16_t segment() const { return segment_; }
-
  private:
-  void DrawText(std::span<DriverArg> args, bool plain);
+  using Handler = void (DriverStandIn::*)(std::span<DriverArg>);
+  struct Entry {
+    int16_t number;
+    Handler handler;
+  };
+  // Every entry served, with its handler; an entry missing here is a driver fault.
+  static std::span<const Entry> Entries();
+
+  void Accept(std::span<DriverArg>) {}
+  void ClearScreen(std::span<DriverArg>);
+  void DrawText(std::span<DriverArg> args);
+  void DrawPlainText(std::span<DriverArg> args);
+  void DrawTextIn(std::span<DriverArg> args, bool plain);
   void DrawLine(std::span<DriverArg> args);
+  void ReadTablet(std::span<DriverArg> args);
+  void ReadPointer(std::span<DriverArg> args);
 
   CellGrid& grid_;
   InputPump& input_;
-  int16_t segment_ = 0;
-  CursorStyle cursorStyle_;
-  bool cursorSampleShown_ = false;
 };
 
 }  // namespace xq

@@ -3,7 +3,7 @@
 #include "console/list_picker.h"
 #include "console/number_text.h"
 #include "console/screen_text.h"
-#include "frame/module_error.h"
+#include "module/module_error.h"
 #include "frame/return_paths.h"
 
 namespace xq {

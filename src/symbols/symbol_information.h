@@ -2,7 +2,7 @@
 // SYMBOL INFORMATION: lists the symbols of the handover block with their numbers, shows the
 // active one, lets the user pick another and hands back to the main drawing program.
 
-#include "frame/module.h"
+#include "module/module.h"
 
 namespace xq {
 

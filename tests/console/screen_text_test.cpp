@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/module_error.h"
+#include "module/module_error.h"
 #include "rig/rig.h"
 
 namespace xq::test {
@@ -101,8 +101,8 @@ TEST(ScreenText, AnEntryTheDriverDoesNotServeIsADeviceFault) {
   try {
     PutText(rig.m);
     FAIL() << "no failure";
-  } catch (const ModuleError& error) {
-    EXPECT_EQ(error.number, 25);
+  } catch (...) {
+    EXPECT_EQ(ErrorNumberFor(std::current_exception()), std::optional<int16_t>{25});
   }
 }
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "console/number_text.h"
-#include "frame/handover_block.h"
-#include "frame/handover_file.h"
+#include "module/handover_block.h"
+#include "module/handover_file.h"
 #include "platform/driver_standin.h"
 
 namespace xq {

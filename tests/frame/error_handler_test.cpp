@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/module_error.h"
+#include "module/module_error.h"
 #include "frame/return_paths.h"
 #include "frame/run_loop.h"
 #include "rig/rig.h"

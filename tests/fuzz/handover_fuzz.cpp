@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/handover_file.h"
+#include "module/handover_file.h"
 
 namespace {
 

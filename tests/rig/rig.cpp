@@ -118,10 +118,4 @@ std::string Rig::Text(int row, int column, int length) const {
   return text;
 }
 
-std::string Rig::Picture() const {
-  std::string picture;
-  for (int row = 1; row <= kScreenRows; ++row) picture += Row(row) + "\n";
-  return picture;
-}
-
 }  // namespace xq::test

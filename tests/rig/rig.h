@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "frame/handover_block.h"
-#include "frame/module.h"
+#include "module/handover_block.h"
+#include "module/module.h"
 #include "platform/cell_grid.h"
 #include "platform/console.h"
 #include "platform/driver_standin.h"
@@ -103,8 +103,6 @@ class Rig {
   std::string Row(int row) const;
   // Part of a row: `length` cells from `column`, blanks kept.
   std::string Text(int row, int column, int length) const;
-  // The whole screen as 25 lines of text.
-  std::string Picture() const;
   const Cell& At(int row, int column) const { return grid.At(row, column); }
 };
 

@@ -4,7 +4,7 @@
 
 #include "console/key_input.h"
 #include "frame/run_loop.h"
-#include "functions/function_table.h"
+#include "app/function_table.h"
 #include "rig/rig.h"
 
 namespace xq::test {

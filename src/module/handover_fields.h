@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "frame/handover_block.h"
+#include "module/handover_block.h"
 
 namespace xq {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The first steps of the functions this build has, for the frame's dispatcher.
 
-#include "frame/module.h"
+#include "module/module.h"
 
 namespace xq {
 

@@ -25,8 +25,8 @@ inline constexpr int16_t kErrorDeviceIo = 57;
 inline constexpr int16_t kErrorWriteProtected = 70;
 inline constexpr int16_t kErrorDiskNotReady = 71;
 
-// The one place where failures of the operating system and the C++ library become error
-// numbers. Anything else (a terminating signal, a fault of the program itself) is not a failure
+// The one place where failures of the platform (a driver fault), the operating system and the
+// C++ library become error numbers. Anything else (a terminating signal, a fault of the program itself) is not a failure
 // the user can acknowledge: nothing is returned for it.
 int16_t ErrorNumberForSystemError(int errnoValue);
 std::optional<int16_t> ErrorNumberFor(const std::exception_ptr& failure);

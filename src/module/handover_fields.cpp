@@ -1,4 +1,4 @@
-#include "frame/handover_fields.h"
+#include "module/handover_fields.h"
 
 #include <array>
 #include <cstddef>

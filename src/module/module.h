@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "frame/handover_block.h"
-#include "frame/resident_driver.h"
+#include "module/handover_block.h"
+#include "platform/resident_driver.h"
 #include "platform/console.h"
 #include "platform/input_pump.h"
 #include "platform/pauses.h"

@@ -1,4 +1,4 @@
-#include "functions/function_table.h"
+#include "app/function_table.h"
 
 #include "symbols/symbol_information.h"
 

@@ -1,8 +1,10 @@
-#include "frame/module_error.h"
+#include "module/module_error.h"
 
 #include <cerrno>
 #include <new>
 #include <stdexcept>
+
+#include "platform/resident_driver.h"
 
 namespace xq {
 
@@ -35,6 +37,8 @@ std::optional<int16_t> ErrorNumberFor(const std::exception_ptr& failure) {
     std::rethrow_exception(failure);
   } catch (const ModuleError& error) {
     return error.number;
+  } catch (const DriverFault&) {
+    return kErrorDeviceFault;
   } catch (const std::bad_alloc&) {
     return kErrorOutOfMemory;
   } catch (const std::system_error& error) {

@@ -1,4 +1,4 @@
-#include "frame/handover_file.h"
+#include "module/handover_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

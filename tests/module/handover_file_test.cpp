@@ -1,4 +1,4 @@
-#include "frame/handover_file.h"
+#include "module/handover_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/handover_fields.h"
+#include "module/handover_fields.h"
 #include "rig/rig.h"
 
 namespace xq {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/handover_block.h"
-#include "frame/handover_fields.h"
+#include "module/handover_block.h"
+#include "module/handover_fields.h"
 
 namespace xq {
 

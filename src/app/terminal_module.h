@@ -3,7 +3,7 @@
 // the input pump (the mouse taking the tablet up where the sibling left it), the driver stand-in
 // and the pauses.
 
-#include "frame/module.h"
+#include "module/module.h"
 #include "platform/cell_grid.h"
 #include "platform/console.h"
 #include "platform/curses_terminal.h"

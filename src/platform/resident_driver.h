@@ -47,12 +47,18 @@ class DriverArg {
   std::variant<int16_t, int16_t*, const std::string*> value_;
 };
 
+// The driver could not serve a call: an entry it does not have, or arguments it cannot take.
+// The module's error mapping makes it a device fault.
+struct DriverFault {
+  int16_t entry = 0;
+};
+
 class ResidentDriver {
  public:
   virtual ~ResidentDriver() = default;
   // Binds the driver at the location that the main drawing program left it at.
   virtual void Bind(int16_t segment) = 0;
-  // Throws ModuleError{25} for an entry number the driver does not serve.
+  // Throws DriverFault for an entry number the driver does not serve.
   virtual void Call(int16_t entry, std::span<DriverArg> args) = 0;
 
   void Call(int16_t entry, std::initializer_list<DriverArg> args) {
