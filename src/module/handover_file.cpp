@@ -1,21 +1,17 @@
 #include "module/handover_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <bit>
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
+
+#include "platform/whole_file.h"
 
 namespace xq {
 namespace {
@@ -223,109 +219,6 @@ std::string EntryLine(const HandoverBlock& block, const FieldElement& element) {
 
 // --- files ---
 
-[[noreturn]] void ThrowSystemError(const std::string& what) {
-  throw std::system_error(errno, std::generic_category(), what);
-}
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-  }
-
-  bool IsOpen() const { return descriptor_ >= 0; }
-  int Get() const { return descriptor_; }
-
-  // Closing can report a failed write, so the writer closes explicitly and checks.
-  int Close() {
-    const int result = ::close(descriptor_);
-    descriptor_ = -1;
-    return result;
-  }
-
- private:
-  int descriptor_ = -1;
-};
-
-// Removes the temporary file on every way out unless it was renamed into place.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
-    if (!renamed_) ::unlink(path_.c_str());
-  }
-
-  const std::string& Path() const { return path_; }
-  void MarkRenamed() { renamed_ = true; }
-
- private:
-  std::string path_;
-  bool renamed_ = false;
-};
-
-std::string ReadWholeFile(const std::string& path) {
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.IsOpen()) throw HandoverFileError{0, std::generic_category().message(errno)};
-  std::string text;
-  char buffer[65536];
-  while (true) {
-    const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
-    if (count == 0) return text;
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      throw HandoverFileError{0, std::generic_category().message(errno)};
-    }
-    text.append(buffer, static_cast<std::size_t>(count));
-  }
-}
-
-void WriteAll(const FileDescriptor& file, std::string_view text, const std::string& path) {
-  while (!text.empty()) {
-    const ssize_t count = ::write(file.Get(), text.data(), text.size());
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      ThrowSystemError("writing " + path);
-    }
-    text.remove_prefix(static_cast<std::size_t>(count));
-  }
-}
-
-// The rename is done; syncing the directory only makes it durable sooner, and a failure here
-// cannot be undone, so it is not reported.
-void SyncDirectoryOf(const std::string& path) {
-  std::filesystem::path directory = std::filesystem::path(path).parent_path();
-  if (directory.empty()) directory = ".";
-  FileDescriptor handle(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (handle.IsOpen()) ::fsync(handle.Get());
-}
-
-void ReplaceFile(const std::string& path, std::string_view text) {
-  struct stat old {};
-  const bool oldExists = ::stat(path.c_str(), &old) == 0;
-  // Beside the old file, so that the rename stays on one file system.
-  TemporaryFile temporary(path + "." + std::to_string(::getpid()) + ".tmp");
-  FileDescriptor file(::open(temporary.Path().c_str(),
-                             O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666));
-  if (!file.IsOpen()) {
-    temporary.MarkRenamed();  // nothing was created, and a file of that name is not ours
-    ThrowSystemError("creating " + temporary.Path());
-  }
-  if (oldExists && ::fchmod(file.Get(), old.st_mode & 07777) != 0) {
-    ThrowSystemError("setting the mode of " + temporary.Path());
-  }
-  WriteAll(file, text, temporary.Path());
-  if (::fsync(file.Get()) != 0) ThrowSystemError("flushing " + temporary.Path());
-  if (file.Close() != 0) ThrowSystemError("closing " + temporary.Path());
-  if (::rename(temporary.Path().c_str(), path.c_str()) != 0) ThrowSystemError("replacing " + path);
-  temporary.MarkRenamed();
-  SyncDirectoryOf(path);
-}
-
 }  // namespace
 
 HandoverFile HandoverFile::Parse(std::string_view text, HandoverBlock& block) {
@@ -390,7 +283,13 @@ HandoverFile HandoverFile::Parse(std::string_view text, HandoverBlock& block) {
 }
 
 HandoverFile HandoverFile::Load(const std::string& path, HandoverBlock& block) {
-  return Parse(ReadWholeFile(path), block);
+  std::string text;
+  try {
+    text = ReadWholeFile(path);
+  } catch (const std::system_error& error) {
+    throw HandoverFileError{0, error.code().message()};
+  }
+  return Parse(text, block);
 }
 
 HandoverFile::LineEnding HandoverFile::EndingForNewLines() const {
@@ -445,7 +344,7 @@ std::string HandoverFile::Render(const HandoverBlock& block) const {
 }
 
 void HandoverFile::Save(const std::string& path, const HandoverBlock& block) const {
-  ReplaceFile(path, Render(block));
+  ReplaceFileAtomically(path, Render(block));
 }
 
 std::string FieldValueText(const FieldValue& value, const std::string& name) {
