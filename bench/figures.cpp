@@ -8,29 +8,33 @@ namespace xq::bench {
 
 namespace {
 
+// What the module must reach: its own median at most `value`, its ratio to the floor's or to
+// dialog's median at most `toFloor` or `toDialog`. A ratio whose other side is missing is not
+// judged.
+struct Targets {
+  std::optional<double> value;
+  std::optional<double> toFloor;
+  std::optional<double> toDialog;
+};
+
 struct FigureRow {
   Figure figure;
   const char* label;
   int decimals;
-  const char* target;
-  // The module meets its target: against its own median, or against the ratio to dialog when
-  // the target is a ratio (a negative limit).
-  double limit;
+  Targets targets;
 };
 
-constexpr double kRatioLimit = -1.0;
-
 const std::array<FigureRow, kFigureCount> kRows = {{
-    {Figure::FirstScreenMs, "first complete screen, ms", 2, "ratio <= 1.0", kRatioLimit},
-    {Figure::IdleCpuPercent, "CPU while waiting, % of a core", 2, "<= 0.05", 0.05},
-    {Figure::ArrowBytes, "bytes per arrow move", 0, "<= 60", 60},
-    {Figure::ArrowMs, "arrow key -> screen, ms", 2, "<= 1", 1},
-    {Figure::MouseMoveBytes, "bytes per mouse move", 0, "", 0},
-    {Figure::MouseMoveMs, "mouse move -> screen, ms", 2, "", 0},
-    {Figure::MousePressBytes, "bytes per mouse press", 0, "", 0},
-    {Figure::MousePressMs, "mouse press -> screen, ms", 2, "<= 1", 1},
-    {Figure::HandBackMs, "mouse press -> program ended, ms", 2, "", 0},
-    {Figure::PeakMemoryKiB, "peak memory (VmHWM), KiB", 0, "", 0},
+    {Figure::FirstScreenMs, "first complete screen, ms", 2, {std::nullopt, 1.2, 1.0}},
+    {Figure::IdleCpuPercent, "CPU while waiting, % of a core", 2, {0.05, std::nullopt, std::nullopt}},
+    {Figure::ArrowBytes, "bytes per arrow move", 0, {60, std::nullopt, std::nullopt}},
+    {Figure::ArrowMs, "arrow key -> screen, ms", 2, {1, std::nullopt, std::nullopt}},
+    {Figure::MouseMoveBytes, "bytes per mouse move", 0, {}},
+    {Figure::MouseMoveMs, "mouse move -> screen, ms", 2, {}},
+    {Figure::MousePressBytes, "bytes per mouse press", 0, {}},
+    {Figure::MousePressMs, "mouse press -> screen, ms", 2, {1, std::nullopt, std::nullopt}},
+    {Figure::HandBackMs, "mouse press -> program ended, ms", 2, {}},
+    {Figure::PeakMemoryKiB, "peak memory (VmHWM), KiB", 0, {std::nullopt, std::nullopt, 1.0}},
 }};
 
 std::string Number(double value, int decimals) {
@@ -39,29 +43,54 @@ std::string Number(double value, int decimals) {
   return text.data();
 }
 
+// Small ratios keep a third decimal, so that they do not all read 0.00.
+std::string RatioText(std::optional<double> ratio) {
+  if (!ratio) return "-";
+  return Number(*ratio, *ratio < 0.1 ? 3 : 2);
+}
+
 std::string Cell(const std::optional<Summary>& summary, int decimals) {
   if (!summary) return "-";
   return Number(summary->median, decimals) + " (" + Number(summary->min, decimals) + "-" +
          Number(summary->max, decimals) + ")";
 }
 
-std::optional<double> Ratio(const std::optional<Summary>& module, const std::optional<Summary>& dialog) {
-  if (!module || !dialog || dialog->median <= 0) return std::nullopt;
-  return module->median / dialog->median;
+std::optional<double> Ratio(const std::optional<Summary>& ours, const std::optional<Summary>& theirs) {
+  if (!ours || !theirs || theirs->median <= 0) return std::nullopt;
+  return ours->median / theirs->median;
 }
 
-std::string Verdict(const FigureRow& row, const std::optional<Summary>& module, std::optional<double> ratio) {
-  if (row.target[0] == '\0' || !module) return "";
-  if (row.limit == kRatioLimit) {
-    if (!ratio) return "";
-    return *ratio <= 1.0 ? "met" : "MISSED";
-  }
-  return module->median <= row.limit ? "met" : "MISSED";
-}
-
-std::string Padded(std::string text, size_t width) {
-  if (text.size() < width) text.append(width - text.size(), ' ');
+std::string TargetText(const Targets& targets) {
+  std::string text;
+  const auto add = [&text](const char* what, std::optional<double> limit) {
+    if (!limit) return;
+    if (!text.empty()) text += ", ";
+    text += what;
+    std::array<char, 32> number{};
+    std::snprintf(number.data(), number.size(), "%g", *limit);
+    text += std::string("<= ") + number.data();
+  };
+  add("", targets.value);
+  add("/floor ", targets.toFloor);
+  add("/dialog ", targets.toDialog);
   return text;
+}
+
+std::string Verdict(const Targets& targets, const std::optional<Summary>& ours, std::optional<double> toFloor,
+                    std::optional<double> toDialog) {
+  if (!ours) return "";
+  bool judged = false;
+  bool met = true;
+  const auto judge = [&](std::optional<double> figure, std::optional<double> limit) {
+    if (!figure || !limit) return;
+    judged = true;
+    met = met && *figure <= *limit;
+  };
+  judge(ours->median, targets.value);
+  judge(toFloor, targets.toFloor);
+  judge(toDialog, targets.toDialog);
+  if (!judged) return "";
+  return met ? "met" : "MISSED";
 }
 
 }  // namespace
@@ -82,22 +111,34 @@ std::optional<Summary> Samples::Summarise(Figure figure) const {
   return Summary{median, sorted.front(), sorted.back()};
 }
 
-void PrintTable(std::ostream& out, const Samples& module, const std::optional<Samples>& dialog) {
-  constexpr size_t kLabelWidth = 34;
-  constexpr size_t kCellWidth = 24;
-  constexpr size_t kRatioWidth = 7;
-  constexpr size_t kTargetWidth = 14;
-  out << Padded("median (min-max) of " + std::to_string(module.Runs()) + " runs", kLabelWidth)
-      << Padded("xqset", kCellWidth) << Padded("dialog", kCellWidth) << Padded("ratio", kRatioWidth)
-      << Padded("target", kTargetWidth) << '\n';
+void PrintTable(std::ostream& out, const ScenarioSamples& samples) {
+  using Line = std::vector<std::string>;
+  std::vector<Line> lines = {{"median (min-max) of " + std::to_string(samples.module.Runs()) + " runs", "xqset",
+                              "floor", "dialog", "/floor", "/dialog", "target", ""}};
   for (const FigureRow& row : kRows) {
-    const std::optional<Summary> ours = module.Summarise(row.figure);
-    const std::optional<Summary> theirs = dialog ? dialog->Summarise(row.figure) : std::nullopt;
-    const std::optional<double> ratio = Ratio(ours, theirs);
-    out << Padded(row.label, kLabelWidth) << Padded(Cell(ours, row.decimals), kCellWidth)
-        << Padded(Cell(theirs, row.decimals), kCellWidth)
-        << Padded(ratio ? Number(*ratio, *ratio < 0.1 ? 3 : 2) : "-", kRatioWidth)
-        << Padded(row.target, kTargetWidth) << Verdict(row, ours, ratio) << '\n';
+    const std::optional<Summary> ours = samples.module.Summarise(row.figure);
+    if (!ours) continue;
+    const std::optional<Summary> floor = samples.floor.Summarise(row.figure);
+    const std::optional<Summary> dialog = samples.dialog ? samples.dialog->Summarise(row.figure) : std::nullopt;
+    const std::optional<double> toFloor = Ratio(ours, floor);
+    const std::optional<double> toDialog = Ratio(ours, dialog);
+    lines.push_back({row.label, Cell(ours, row.decimals), Cell(floor, row.decimals), Cell(dialog, row.decimals),
+                     RatioText(toFloor), RatioText(toDialog), TargetText(row.targets),
+                     Verdict(row.targets, ours, toFloor, toDialog)});
+  }
+  // Each column as wide as its widest cell, two blanks apart.
+  std::vector<size_t> widths(lines.front().size(), 0);
+  for (const Line& line : lines) {
+    for (size_t column = 0; column < line.size(); ++column) widths[column] = std::max(widths[column], line[column].size());
+  }
+  for (const Line& line : lines) {
+    std::string text;
+    for (size_t column = 0; column < line.size(); ++column) {
+      text += line[column];
+      if (column + 1 < line.size()) text.append(widths[column] + 2 - line[column].size(), ' ');
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    out << text << '\n';
   }
 }
 

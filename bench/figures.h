@@ -1,15 +1,17 @@
 #pragma once
 // The figures one run of a program yields, the samples of many runs, and the table that puts
-// the module beside dialog.
+// the module beside the floor and dialog.
 
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace xq::bench {
 
+// A new figure gets its row (label, decimals, targets) in figures.cpp.
 enum class Figure {
   FirstScreenMs,
   IdleCpuPercent,
@@ -29,6 +31,9 @@ class RunFigures {
  public:
   void Set(Figure figure, double value) { values_[Index(figure)] = value; }
   std::optional<double> Get(Figure figure) const { return values_[Index(figure)]; }
+
+  // What the module had written when its first screen was complete: the floor writes it again.
+  std::string firstFrame;
 
  private:
   static size_t Index(Figure figure) { return static_cast<size_t>(figure); }
@@ -53,7 +58,15 @@ class Samples {
   size_t runs_ = 0;
 };
 
-// One row a figure: the module's median with its range, dialog's, their ratio and the target.
-void PrintTable(std::ostream& out, const Samples& module, const std::optional<Samples>& dialog);
+// The runs of one scenario: the module's, the floor's and, where it has a counterpart, dialog's.
+struct ScenarioSamples {
+  Samples module;
+  Samples floor;
+  std::optional<Samples> dialog;
+};
+
+// One row a figure the module yielded: its median with the range, the floor's, dialog's, the
+// module's ratio to each, and the targets with the verdict.
+void PrintTable(std::ostream& out, const ScenarioSamples& samples);
 
 }  // namespace xq::bench

@@ -19,6 +19,8 @@ struct BenchOptions {
   int runs = 20;
   std::chrono::milliseconds idle{5000};
   bool withDialog = true;
+  // Only the scenario of this name, or all when empty.
+  std::string scenario;
   // Prints the bytes of every answer of the first run.
   bool dump = false;
   // Another build of the module to measure instead of the one built beside the benchmark.

@@ -1,10 +1,11 @@
-// xq_bench: runs the real module on the demo data's symbol information screen in a pseudo-terminal
-// of 80 x 25, again and again, and prints the median and range of what the user waits for and
-// what it costs: the first screen, the CPU while it waits for a key, the bytes and the latency of
-// an arrow move, a mouse move and a mouse press, and its peak memory. When dialog is installed,
-// its menu of 20 items is measured the same way in the same run, and the table gives the ratios.
+// xq_bench: runs the real module on the demo data's screens in a pseudo-terminal of 80 x 25,
+// again and again, and prints the median and range of what the user waits for and what it
+// costs: the first screen, the CPU while it waits for a key, the bytes and the latency of the
+// answers to keys and the mouse, and its peak memory. Beside it in the same run: the floor, a
+// static program that only writes the module's first frame of that run, and, where it has a
+// counterpart and is installed, dialog; the table gives the module's ratio to each.
 //
-//   xq_bench [--runs N] [--idle-seconds S] [--no-dialog] [--dump] [--module PATH]
+//   xq_bench [--runs N] [--idle-seconds S] [--scenario NAME] [--no-dialog] [--dump] [--module PATH]
 
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -16,20 +17,22 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "dialog_bench.h"
 #include "figures.h"
-#include "module_bench.h"
+#include "floor_bench.h"
 #include "response.h"
+#include "scenario.h"
 
 namespace {
 
 using xq::bench::BenchOptions;
 
 constexpr const char* kUsage =
-    "usage: xq_bench [--runs N] [--idle-seconds S] [--no-dialog] [--dump] [--module PATH]\n"
+    "usage: xq_bench [--runs N] [--idle-seconds S] [--scenario NAME] [--no-dialog] [--dump] [--module PATH]\n"
     "  --runs N          runs of each program (default 20)\n"
     "  --idle-seconds S  how long each run waits for a key while its CPU time is taken (default 5)\n"
+    "  --scenario NAME   measure this scenario only (default all)\n"
     "  --no-dialog       measure the module only\n"
     "  --dump            print the bytes of each answer of the first run\n"
     "  --module PATH     measure this build of xqset instead of the one beside the benchmark\n";
@@ -53,6 +56,9 @@ BenchOptions ParseOptions(int argc, char** argv) {
       ++i;
     } else if (option == "--idle-seconds") {
       options.idle = std::chrono::seconds(PositiveNumber(option, value));
+      ++i;
+    } else if (option == "--scenario" && value != nullptr) {
+      options.scenario = value;
       ++i;
     } else if (option == "--no-dialog") {
       options.withDialog = false;
@@ -79,6 +85,40 @@ std::string CpuModel() {
   return "unknown CPU";
 }
 
+// On a terminal one line rewritten in place; into a file or a pipe, one line a run.
+class Progress {
+ public:
+  Progress() : inPlace_(isatty(STDERR_FILENO) == 1) {}
+  void Run(const std::string& scenario, int run, int runs) const {
+    std::cerr << (inPlace_ ? "\r" : "") << scenario << ": run " << run << " of " << runs << (inPlace_ ? "" : "\n")
+              << std::flush;
+  }
+  void Done() const {
+    if (inPlace_) std::cerr << '\n';
+  }
+
+ private:
+  bool inPlace_;
+};
+
+xq::bench::ScenarioSamples Measure(const xq::bench::Scenario& scenario, const xq::bench::FloorBench& floor,
+                                   const BenchOptions& options, const Progress& progress) {
+  xq::bench::ScenarioSamples samples;
+  if (scenario.dialog) samples.dialog.emplace();
+  // The programs take turns, so that what else the machine does falls on all alike.
+  for (int run = 1; run <= options.runs; ++run) {
+    progress.Run(scenario.name, run, options.runs);
+    const bool dump = options.dump && run == 1;
+    if (dump) std::cerr << "\n";
+    const xq::bench::RunFigures module = scenario.module(options, dump);
+    samples.module.Add(module);
+    samples.floor.Add(floor.RunOnce(module.firstFrame, dump));
+    if (scenario.dialog) samples.dialog->Add(scenario.dialog(options, dump));
+  }
+  progress.Done();
+  return samples;
+}
+
 void PrintMachine(std::ostream& out) {
   utsname system{};
   uname(&system);
@@ -98,29 +138,20 @@ int main(int argc, char** argv) {
   }
 
   try {
-    const xq::bench::ModuleBench module(XQ_DEMO_DIR);
-    std::optional<xq::bench::DialogBench> dialog;
-    if (options.withDialog) {
-      if (const auto program = xq::bench::FindDialog()) {
-        dialog.emplace(*program);
-      } else {
-        std::cerr << "xq_bench: dialog is not installed (apt-get install dialog to compare); measuring xqset alone\n";
-      }
-    }
-    xq::bench::Samples moduleSamples;
-    std::optional<xq::bench::Samples> dialogSamples;
-    if (dialog) dialogSamples.emplace();
-    // The two take turns, so that what else the machine does falls on both alike.
-    for (int run = 1; run <= options.runs; ++run) {
-      std::cerr << "\rrun " << run << " of " << options.runs << std::flush;
-      const bool dump = options.dump && run == 1;
-      if (dump) std::cerr << "\n";
-      moduleSamples.Add(module.RunOnce(options, dump));
-      if (dialog) dialogSamples->Add(dialog->RunOnce(options, dump));
-    }
-    std::cerr << "\n";
+    std::vector<xq::bench::Scenario> scenarios = xq::bench::Scenarios(options);
+    std::erase_if(scenarios, [&options](const xq::bench::Scenario& scenario) {
+      return !options.scenario.empty() && scenario.name != options.scenario;
+    });
+    if (scenarios.empty()) throw std::invalid_argument("no scenario is named " + options.scenario);
+    const xq::bench::FloorBench floor(XQ_FLOOR_PATH);
+    const Progress progress;
+    std::vector<xq::bench::ScenarioSamples> results;
+    for (const xq::bench::Scenario& scenario : scenarios) results.push_back(Measure(scenario, floor, options, progress));
     PrintMachine(std::cout);
-    xq::bench::PrintTable(std::cout, moduleSamples, dialogSamples);
+    for (size_t i = 0; i < scenarios.size(); ++i) {
+      std::cout << "\n" << scenarios[i].name << "\n";
+      xq::bench::PrintTable(std::cout, results[i]);
+    }
   } catch (const std::exception& failure) {
     std::cerr << "\nxq_bench: " << failure.what() << "\n";
     return 1;

@@ -1,7 +1,5 @@
-#include "module_bench.h"
+#include "symbol_information_bench.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <regex>
 #include <stdexcept>
@@ -16,7 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kBlockName = "XQ.HND";
 constexpr int kSymbolInformation = 13;
 // The module ends here: it has no sibling beside it to hand back to.
 constexpr int kExitNoMainProgram = 10;
@@ -27,29 +24,9 @@ constexpr int kFirstListRow = 3;
 constexpr int kLastListRow = 22;
 constexpr int kActiveSymbolRow = 24;
 constexpr int kButtonsRow = 25;
-constexpr std::chrono::milliseconds kStartBound = 10s;
 // Long enough for the module to have answered a move that was not measured.
 constexpr std::chrono::milliseconds kSettle = 50ms;
-
-std::string ReadWhole(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error("cannot read " + path.string());
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-std::string WithFunctionCode(const std::string& block, int code) {
-  const std::regex entry("^functionCode = .*$", std::regex::multiline);
-  const std::string line = "functionCode = " + std::to_string(code);
-  if (std::regex_search(block, entry)) return std::regex_replace(block, entry, line);
-  return block + line + "\n";
-}
-
-std::optional<int> IntegerEntry(const std::string& block, const std::string& name) {
-  const std::regex entry("^" + name + " = (-?[0-9]+)", std::regex::multiline);
-  std::smatch match;
-  if (!std::regex_search(block, match, entry)) return std::nullopt;
-  return std::stoi(match[1].str());
-}
+constexpr std::chrono::milliseconds kSettleBound = 10s;
 
 // The names as the screen shows them; names with escaped bytes are left out of the check.
 std::vector<std::string> SymbolNames(const std::string& block) {
@@ -99,13 +76,9 @@ auto MarkAt(Mark wanted) {
 
 }  // namespace
 
-ModuleBench::ModuleBench(const std::filesystem::path& demoDir) {
-  const std::string block = ReadWhole(demoDir / kBlockName);
-  for (const auto& entry : std::filesystem::directory_iterator(demoDir)) {
-    if (!entry.is_regular_file()) continue;
-    const std::string name = entry.path().filename().string();
-    files_.emplace_back(name, name == kBlockName ? WithFunctionCode(block, kSymbolInformation) : ReadWhole(entry));
-  }
+SymbolInformationBench::SymbolInformationBench(const std::filesystem::path& demoDir)
+    : demo_(demoDir, kSymbolInformation) {
+  const std::string& block = demo_.Block();
   symbolNames_ = SymbolNames(block);
   const int tabletX = IntegerEntry(block, "tabletX").value_or(0);
   const int tabletY = IntegerEntry(block, "tabletY").value_or(0);
@@ -113,7 +86,7 @@ ModuleBench::ModuleBench(const std::filesystem::path& demoDir) {
   tabletRow0_ = kScreenRows - 1 - tabletY / kTabletCountsPerCell;
 }
 
-bool ModuleBench::ShowsSymbolInformation(const PtySession& session) const {
+bool SymbolInformationBench::ShowsSymbolInformation(const PtySession& session) const {
   if (session.RowText(kTitleRow).find("SYMBOL  INFORMATION") == std::string::npos) return false;
   if (session.RowText(kActiveSymbolRow).find("Active symbol is") == std::string::npos) return false;
   if (session.RowText(kButtonsRow).find("BUTTON #2 to return") == std::string::npos) return false;
@@ -127,22 +100,13 @@ bool ModuleBench::ShowsSymbolInformation(const PtySession& session) const {
   return true;
 }
 
-RunFigures ModuleBench::RunOnce(const BenchOptions& options, bool dump) const {
+RunFigures SymbolInformationBench::RunOnce(const BenchOptions& options, bool dump) const {
   RunFigures figures;
   e2e::ModuleDir dir;
-  for (const auto& [name, bytes] : files_) dir.WriteWorkFile(name, bytes);
-  if (!options.module.empty()) {
-    std::filesystem::copy_file(options.module, dir.Module(), std::filesystem::copy_options::overwrite_existing);
-  }
+  demo_.LayOut(dir, options);
   PtySession session;
-
-  const Clock::time_point start = Clock::now();
-  session.Start({dir.Module()}, dir.WorkDir());
-  Require(session.WaitFor([this](const PtySession& s) { return ShowsSymbolInformation(s); }, kStartBound,
-                          "the symbol information screen"),
-          "first screen");
-  figures.Set(Figure::FirstScreenMs, Milliseconds(session.LastByteTime() - start));
-  if (dump) PrintFirstScreen("xqset", session, start);
+  StartModule(session, dir, [this](const PtySession& s) { return ShowsSymbolInformation(s); },
+              "the symbol information screen", figures, dump);
 
   figures.Set(Figure::IdleCpuPercent, IdleCpuPercent(session, options.idle));
 
@@ -154,7 +118,7 @@ RunFigures ModuleBench::RunOnce(const BenchOptions& options, bool dump) const {
 
   // The first report only tells where the mouse is; motion counts from there.
   session.MouseMove(tabletRow0_, tabletColumn0_);
-  Require(session.WaitForQuiet(kSettle, kStartBound), "mouse placed");
+  Require(session.WaitForQuiet(kSettle, kSettleBound), "mouse placed");
   const Mark placed = RequireMark(session, "mouse move");
   const Response move = Answer(session, e2e::SgrMouseMove(tabletRow0_ + 1, tabletColumn0_),
                                MarkAt({placed.row + 1, placed.column}), "mouse move");

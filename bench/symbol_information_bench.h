@@ -4,24 +4,24 @@
 
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "figures.h"
+#include "module_run.h"
 #include "response.h"
 
 namespace xq::bench {
 
-class ModuleBench {
+class SymbolInformationBench {
  public:
   // Takes the demo data from demoDir and asks for symbol information in its block.
-  explicit ModuleBench(const std::filesystem::path& demoDir);
+  explicit SymbolInformationBench(const std::filesystem::path& demoDir);
   RunFigures RunOnce(const BenchOptions& options, bool dump) const;
 
  private:
   bool ShowsSymbolInformation(const PtySession& session) const;
 
-  std::vector<std::pair<std::string, std::string>> files_;
+  DemoData demo_;
   std::vector<std::string> symbolNames_;
   // The cell the sibling left the tablet at, 0-based.
   int tabletRow0_ = 0;

@@ -1,0 +1,23 @@
+#pragma once
+// One run of the floor: the first frame the module wrote, written again by a static program
+// that does nothing else (bench/floor.cpp): its first screen and its memory. It waits in one
+// blocking read, so its CPU while waiting is not worth the wait.
+
+#include <filesystem>
+#include <string_view>
+
+#include "figures.h"
+#include "response.h"
+
+namespace xq::bench {
+
+class FloorBench {
+ public:
+  explicit FloorBench(std::filesystem::path program) : program_(std::move(program)) {}
+  RunFigures RunOnce(std::string_view frame, bool dump) const;
+
+ private:
+  std::filesystem::path program_;
+};
+
+}  // namespace xq::bench

@@ -1,0 +1,65 @@
+#include "module_run.h"
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <stdexcept>
+
+namespace xq::bench {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kBlockName = "XQ.HND";
+constexpr std::chrono::milliseconds kStartBound = 10s;
+
+std::string ReadWhole(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot read " + path.string());
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::string WithFunctionCode(const std::string& block, int code) {
+  const std::regex entry("^functionCode = .*$", std::regex::multiline);
+  const std::string line = "functionCode = " + std::to_string(code);
+  if (std::regex_search(block, entry)) return std::regex_replace(block, entry, line);
+  return block + line + "\n";
+}
+
+}  // namespace
+
+DemoData::DemoData(const std::filesystem::path& demoDir, int functionCode) : block_(ReadWhole(demoDir / kBlockName)) {
+  for (const auto& entry : std::filesystem::directory_iterator(demoDir)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = entry.path().filename().string();
+    files_.emplace_back(name, name == kBlockName ? WithFunctionCode(block_, functionCode) : ReadWhole(entry));
+  }
+}
+
+void DemoData::LayOut(const e2e::ModuleDir& dir, const BenchOptions& options) const {
+  for (const auto& [name, bytes] : files_) dir.WriteWorkFile(name, bytes);
+  if (!options.module.empty()) {
+    std::filesystem::copy_file(options.module, dir.Module(), std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+std::optional<int> IntegerEntry(const std::string& block, const std::string& name) {
+  const std::regex entry("^" + name + " = (-?[0-9]+)", std::regex::multiline);
+  std::smatch match;
+  if (!std::regex_search(block, match, entry)) return std::nullopt;
+  return std::stoi(match[1].str());
+}
+
+void StartModule(PtySession& session, const e2e::ModuleDir& dir,
+                 const std::function<bool(const PtySession&)>& shown, std::string_view screen,
+                 RunFigures& figures, bool dump) {
+  const Clock::time_point start = Clock::now();
+  session.Start({dir.Module()}, dir.WorkDir());
+  Require(session.WaitFor(shown, kStartBound, screen), "first screen");
+  figures.Set(Figure::FirstScreenMs, Milliseconds(session.LastByteTime() - start));
+  figures.firstFrame = session.Transcript();
+  if (dump) PrintFirstScreen("xqset", session, start);
+}
+
+}  // namespace xq::bench

@@ -1,0 +1,31 @@
+#include <iostream>
+#include <memory>
+
+#include "dialog_bench.h"
+#include "scenario.h"
+#include "symbol_information_bench.h"
+
+namespace xq::bench {
+
+std::vector<Scenario> Scenarios(const BenchOptions& options) {
+  std::optional<std::filesystem::path> dialog;
+  if (options.withDialog) {
+    dialog = FindDialog();
+    if (!dialog) std::cerr << "xq_bench: dialog is not installed (apt-get install dialog to compare); leaving it out\n";
+  }
+
+  std::vector<Scenario> scenarios;
+
+  const auto symbols = std::make_shared<SymbolInformationBench>(XQ_DEMO_DIR);
+  Scenario symbolInformation{"symbol information",
+                             [symbols](const BenchOptions& o, bool dump) { return symbols->RunOnce(o, dump); }, {}};
+  if (dialog) {
+    const auto menu = std::make_shared<DialogBench>(*dialog);
+    symbolInformation.dialog = [menu](const BenchOptions& o, bool dump) { return menu->RunOnce(o, dump); };
+  }
+  scenarios.push_back(std::move(symbolInformation));
+
+  return scenarios;
+}
+
+}  // namespace xq::bench
