@@ -139,10 +139,12 @@ int main(int argc, char** argv) {
 
   try {
     std::vector<xq::bench::Scenario> scenarios = xq::bench::Scenarios(options);
+    std::string names;
+    for (const xq::bench::Scenario& scenario : scenarios) names += (names.empty() ? "" : ", ") + scenario.name;
     std::erase_if(scenarios, [&options](const xq::bench::Scenario& scenario) {
       return !options.scenario.empty() && scenario.name != options.scenario;
     });
-    if (scenarios.empty()) throw std::invalid_argument("no scenario is named " + options.scenario);
+    if (scenarios.empty()) throw std::invalid_argument("no scenario is named " + options.scenario + " (there are: " + names + ")");
     const xq::bench::FloorBench floor(XQ_FLOOR_PATH);
     const Progress progress;
     std::vector<xq::bench::ScenarioSamples> results;
