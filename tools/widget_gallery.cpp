@@ -10,28 +10,30 @@
 #include <string_view>
 #include <vector>
 
+#include "app/terminal_module.h"
 #include "console/field_entry.h"
 #include "console/key_input.h"
 #include "console/line_editor.h"
 #include "console/list_picker.h"
 #include "console/option_selector.h"
 #include "console/screen_text.h"
-#include "module/module_error.h"
 #include "frame/startup.h"
-#include "app/terminal_module.h"
+#include "module/block_codes.h"
+#include "module/module_error.h"
 #include "platform/driver_standin.h"
+#include "platform/pc_colours.h"
 
 namespace {
 
 constexpr int kExitNoTerminal = 3;
 constexpr int kSymbols = 45;
 constexpr int kDbuLines = 60;
-constexpr int kResultRow = 24;
-constexpr int kOptionRow = 25;
-constexpr int kTitleColour = 14;
-constexpr int kInfoColour = 15;
-constexpr int kHintColour = 11;
-constexpr int kOptionColour = 10;  // the option selector's normal look
+constexpr int kResultRow = xq::kStatusRow;
+constexpr int kOptionRow = xq::kPromptRow;
+constexpr int kTitleColour = xq::kYellow;
+constexpr int kInfoColour = xq::kWhite;
+constexpr int kHintColour = xq::kLightCyan;
+constexpr int kOptionColour = xq::kLightGreen;  // the option selector's normal look
 constexpr int kFirstOptionColumn = 30;
 constexpr int kFieldColumn = 15;
 constexpr std::string_view kListHint = "arrows or mouse move, X or button 1 chooses, space/Enter/button 2 leaves";
@@ -39,7 +41,7 @@ constexpr std::string_view kListHint = "arrows or mouse move, X or button 1 choo
 xq::HandoverBlock GalleryBlock(bool mono) {
   xq::HandoverBlock block;
   xq::UseStandInEntries(block);
-  block.tabletType = 3;
+  block.tabletType = 3;  // read through ReadTablet
   block.displayType = mono ? "M" : "C";
   block.gridStepTable.fill(1);
   for (int i = 0; i < 10; ++i) block.smallNumbers[i] = static_cast<int16_t>(i);
@@ -135,7 +137,10 @@ struct FieldTrial {
 
 void TryLineEditor(xq::Module& m) {
   NewScreen(m, "3 line editor: four fields", "type, Backspace, Enter accepts (not when empty), Escape blanks the field");
-  const FieldTrial fields[] = {{"name", 1, 0}, {"description", 2, 0}, {"general", 0, 0}, {"numeric", 0, 1}};
+  const FieldTrial fields[] = {{"name", xq::kFieldKindName, 0},
+                                {"description", xq::kFieldKindDescription, 0},
+                                {"general", xq::kFieldKindGeneral, 0},
+                                {"numeric", xq::kFieldKindGeneral, 1}};
   int row = 5;
   for (const FieldTrial& field : fields) {
     PrintAt(m, row, 1, std::string(field.label) + ":", kHintColour);
@@ -144,7 +149,7 @@ void TryLineEditor(xq::Module& m) {
     m.editor.numericField = field.numericField;
     xq::EditLine(m);
     m.editor.numericField = 0;
-    PrintAt(m, row + 1, kFieldColumn, "workText='" + m.text.workText + "'", 7);
+    PrintAt(m, row + 1, kFieldColumn, "workText='" + m.text.workText + "'", xq::kLightGrey);
     row += 3;
   }
   ShowResult(m, "the four fields are done");
@@ -164,7 +169,7 @@ void StartList(xq::Module& m, int16_t functionCode, std::string heading, int16_t
 void TrySymbolList(xq::Module& m) {
   NewScreen(m, "4 symbol list", "");
   PrintAt(m, kOptionRow, 1, kListHint, kHintColour);
-  StartList(m, 13, " NAME       #", 13, kSymbols);
+  StartList(m, xq::kSymbolInformationCode, " NAME       #", 13, kSymbols);
   xq::ShowList(m);
   xq::PickItem(m);
   ShowEntryResult(m);
@@ -191,7 +196,7 @@ void ShowMenu(xq::Module& m) {
                          "q  quit"};
   int row = 4;
   for (const char* line : lines) PrintAt(m, row++, 10, line);
-  PrintAt(m, 11, 10, m.block.displayType == "C" ? "colour display" : "monochrome display", 7);
+  PrintAt(m, 11, 10, m.block.displayType == "C" ? "colour display" : "monochrome display", xq::kLightGrey);
 }
 
 void RunMenu(xq::Module& m) {

@@ -13,10 +13,10 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "module/handover_file.h"
-#include "frame/run_loop.h"
-#include "app/terminal_module.h"
 #include "app/function_table.h"
+#include "app/terminal_module.h"
+#include "frame/run_loop.h"
+#include "module/handover_file.h"
 #include "platform/sibling_launch.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "console/key_input.h"
 #include "console/number_text.h"
 #include "console/screen_text.h"
+#include "platform/int16.h"
 
 namespace xq {
 
@@ -37,7 +38,7 @@ void ShowField(Module& m) {
   const std::string& digits = m.entry.digitString;
   m.text.lineText = digits.substr(digits.size() - std::min(width, digits.size()));
   m.text.lineRow = kFieldRow;
-  m.text.lineColumn = static_cast<int16_t>(kFieldEndColumn + 1 - m.entry.numberWidth);
+  m.text.lineColumn = ToInt16(kFieldEndColumn + 1 - m.entry.numberWidth);
   PutPlainText(m);
 }
 
@@ -138,22 +139,22 @@ void MoveDigitPointer(Module& m) {
   const int motion = m.block.tabletX;
   if (motion == 0) return;
   const int limited = std::clamp(motion, -kMaxMotionPerMove, kMaxMotionPerMove);
-  e.digitPointer = static_cast<int16_t>(std::clamp(e.digitPointer + limited, 0, kPointerMax));
+  e.digitPointer = ToInt16(std::clamp(e.digitPointer + limited, 0, kPointerMax));
   m.pauser.Pause(kMovePausePasses);
   m.block.tabletX = 0;
   const int cell = e.digitPointer / kUnitsPerCell;
   if (cell == e.choiceIndex) return;
   ToggleDigitBox(m, e.choiceIndex);
-  e.choiceIndex = static_cast<int16_t>(cell);
+  e.choiceIndex = ToInt16(cell);
   ToggleDigitBox(m, e.choiceIndex);
 }
 
 void MakeDigitCurrent(Module& m, int cell) {
   EntryState& e = m.entry;
   ToggleDigitBox(m, e.choiceIndex);
-  e.choiceIndex = static_cast<int16_t>(cell);
+  e.choiceIndex = ToInt16(cell);
   ToggleDigitBox(m, e.choiceIndex);
-  e.digitPointer = static_cast<int16_t>(kUnitsPerCell * cell + 1);
+  e.digitPointer = ToInt16(kUnitsPerCell * cell + 1);
 }
 
 }  // namespace xq

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "module/block_codes.h"
 #include "module/module_error.h"
+#include "platform/int16.h"
 
 namespace xq {
 
@@ -10,19 +12,13 @@ namespace {
 
 bool IsConsumedControl(const std::string& key) { return key.size() == 1 && (key[0] == kCtrlN || key[0] == kCtrlR); }
 
-int16_t ToInt16(int value) { return static_cast<int16_t>(value); }
-
 // Motion units from two raw readings: a 16-bit difference, divided in single precision and
 // rounded to the nearest integer (halves to even).
 int16_t MotionUnits(int16_t raw, int16_t anchor, int16_t divisor) {
   if (divisor == 0) throw ModuleError{kErrorDivisionByZero};
-  const auto difference = static_cast<int16_t>(raw - anchor);
+  const int16_t difference = ToInt16(raw - anchor);
   const float units = static_cast<float>(difference) / static_cast<float>(divisor);
   return ToInt16(static_cast<int>(std::nearbyint(units)));
-}
-
-bool IsTabletRead(int16_t tabletType) {
-  return tabletType == 3 || tabletType == 5 || tabletType == 6 || tabletType == 7;
 }
 
 // The option whose initial the key is, in either case, or 0.
@@ -74,32 +70,32 @@ void PollKey(Module& m) {
 void PollTablet(Module& m) {
   HandoverBlock& b = m.block;
   b.tabletEventFlag = 0;
-  if (b.tabletType < 2) {
-    b.buttonStatus = 0;
+  if (b.tabletType < kTabletNoReading) {
+    b.buttonStatus = kButtonNone;
     m.driver.Call(b.entryReadPointer, {Ref{b.tabletX}, Ref{b.tabletY}, Ref{b.buttonStatus}});
-    if (b.buttonStatus == 0) return;
+    if (b.buttonStatus == kButtonNone) return;
     switch (b.buttonStatus) {
-      case 3:
-      case 6:
-        b.buttonStatus = 1;
+      case kPointerSelect:
+      case kPointerSelectAlt:
+        b.buttonStatus = kButtonSelect;
         break;
-      case 5:
-        b.buttonStatus = 2;
+      case kPointerLeave:
+        b.buttonStatus = kButtonLeave;
         break;
       default:
-        b.buttonStatus = 0;
+        b.buttonStatus = kButtonNone;
         break;
     }
     b.tabletEventFlag = 1;
     return;
   }
-  if (b.tabletType == 2) return;
+  if (b.tabletType == kTabletNoReading) return;
   if (IsTabletRead(b.tabletType)) {
     m.driver.Call(b.entryReadTablet, {Ref{b.tabletX}, Ref{b.tabletY}, Ref{b.buttonStatus}});
   }
   if (b.scalingDeclined == 1) m.pauser.Pause(m.frame.pollPauseCount);
-  if (b.buttonStatus > 2) {
-    b.buttonStatus = 7;
+  if (b.buttonStatus > kButtonLeave) {
+    b.buttonStatus = kButtonOther;
     m.keys.reanchorPending = 1;
     return;
   }
@@ -130,8 +126,8 @@ void PointerInputStep(Module& m, PointerMember member, const PointerHooks& hooks
         m.block.pollGuardB = guardB;
       }
       hooks.applyMotion(m);
-      if (m.block.buttonStatus == 1) key = "X";
-      if (m.block.buttonStatus == 2) key = " ";
+      if (m.block.buttonStatus == kButtonSelect) key = "X";
+      if (m.block.buttonStatus == kButtonLeave) key = " ";
       return;
     }
     if (key == "X" || key == "x") {

@@ -2,6 +2,7 @@
 
 #include "console/key_input.h"
 #include "console/screen_text.h"
+#include "platform/int16.h"
 
 namespace xq {
 
@@ -9,17 +10,21 @@ namespace {
 
 // While the editor runs, fieldKind holds the most characters a field may already hold and still
 // take one more.
+constexpr int16_t kNameLimit = 5;
+constexpr int16_t kDescriptionLimit = 13;
+constexpr int16_t kGeneralLimit = 19;
+
 int16_t LimitOf(const EditorState& editor) {
-  if (editor.fieldKind == 1 || editor.numericField == 1) return 5;
-  if (editor.fieldKind == 2) return 13;
-  return 19;
+  if (editor.fieldKind == kFieldKindName || editor.numericField == 1) return kNameLimit;
+  if (editor.fieldKind == kFieldKindDescription) return kDescriptionLimit;
+  return kGeneralLimit;
 }
 
 bool Refuses(const EditorState& editor, unsigned char code) {
   const bool digitOrMinus = (code >= '0' && code <= '9') || code == '-';
   if (editor.numericField == 1 && !digitOrMinus) return true;
   if (static_cast<int>(editor.fieldText.size()) > editor.fieldKind) return true;
-  if (editor.fieldKind == 5 && code == '/') return true;
+  if (editor.fieldKind == kNameLimit && code == '/') return true;
   // Control keys, extended keys (code 0) and anything outside printable ASCII.
   if (code < 32 || code > 126) return true;
   // A comma would end the field early in a DBU line.
@@ -41,14 +46,14 @@ void WaitForKey(Module& m) {
 }  // namespace
 
 void StepBack(Module& m) {
-  m.text.textRow = static_cast<int16_t>(m.console.Row());
-  m.text.textColumn = static_cast<int16_t>(m.console.Column() - 1);
+  m.text.textRow = ToInt16(m.console.Row());
+  m.text.textColumn = ToInt16(m.console.Column() - 1);
   m.console.Locate(m.text.textRow, m.text.textColumn);
 }
 
 void EditLine(Module& m) {
   EditorState& editor = m.editor;
-  m.console.SetColour(kTypedTextColour, 0);
+  m.console.SetColour(kTypedTextColour, kBlack);
   editor.fieldText.clear();
   PrintMark(m);
   m.console.SetForeground(kTypedTextColour);
@@ -66,8 +71,8 @@ void EditLine(Module& m) {
     }
     if (code == kEscape) {
       m.text.workText.clear();
-      m.text.lineRow = static_cast<int16_t>(m.console.Row());
-      m.text.lineColumn = static_cast<int16_t>(m.console.Column() - static_cast<int>(editor.fieldText.size()));
+      m.text.lineRow = ToInt16(m.console.Row());
+      m.text.lineColumn = ToInt16(m.console.Column() - static_cast<int>(editor.fieldText.size()));
       ClearToEndOfRow(m);
       break;
     }
@@ -88,7 +93,7 @@ void EditLine(Module& m) {
     editor.fieldText += m.text.workText[0];
     StepBack(m);
   }
-  editor.fieldKind = 0;
+  editor.fieldKind = kFieldKindGeneral;
 }
 
 }  // namespace xq

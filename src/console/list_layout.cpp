@@ -1,6 +1,7 @@
 #include "console/list_layout.h"
 
 #include "module/module_error.h"
+#include "platform/cell_grid.h"
 
 namespace xq {
 
@@ -11,7 +12,7 @@ int ListColumnCount(int count, int rowsPerColumn) {
 
 int ListColumnGap(int columnCount, int columnWidth) {
   if (columnCount == -1) throw ModuleError{kErrorDivisionByZero};
-  return (80 - columnCount * columnWidth) / (columnCount + 1);
+  return (kScreenColumns - columnCount * columnWidth) / (columnCount + 1);
 }
 
 int ListHeadingColumn(int k, int gap, int columnWidth) { return gap * k + columnWidth * (k - 1) + 1; }

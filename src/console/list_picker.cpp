@@ -8,31 +8,31 @@
 #include "console/number_text.h"
 #include "console/screen_text.h"
 #include "console/text_utils.h"
+#include "module/block_codes.h"
 #include "module/module_error.h"
+#include "platform/int16.h"
+#include "platform/pc_colours.h"
 
 namespace xq {
 
 namespace {
 
-constexpr int16_t kSymbolListFunctionCode = 13;
-constexpr int kHeadingColour = 11;
-constexpr int kSymbolNameColour = 10;
-constexpr int kSymbolNumberColour = 15;
-constexpr int kDbuNumberColour = 10;
-constexpr int kDbuNameColour = 15;
-constexpr int kDbuDescriptionColour = 11;
-constexpr int kMarkedNumberForeground = 16;  // blinking black
-constexpr int kMarkedNumberBackground = 7;
-constexpr int kSymbolMarkColour = 14;
-constexpr int kSymbolMarkMonochromeColour = 15;
-constexpr int kListErrorColour = 12;
+constexpr int kHeadingColour = kLightCyan;
+constexpr int kSymbolNameColour = kLightGreen;
+constexpr int kSymbolNumberColour = kWhite;
+constexpr int kDbuNumberColour = kLightGreen;
+constexpr int kDbuNameColour = kWhite;
+constexpr int kDbuDescriptionColour = kLightCyan;
+constexpr int kMarkedNumberForeground = kBlack + kBlink;
+constexpr int kMarkedNumberBackground = kLightGrey;
+constexpr int kSymbolMarkColour = kYellow;
+constexpr int kSymbolMarkMonochromeColour = kWhite;
+constexpr int kListErrorColour = kLightRed;
 // Pick positions: 50 units a column, 8 units an item row.
 constexpr int kPickUnitsPerColumn = 50;
 constexpr int kPickUnitsPerRow = 8;
 
-int16_t To16(int value) { return static_cast<int16_t>(value); }
-
-bool IsSymbolList(const Module& m) { return m.block.functionCode == kSymbolListFunctionCode; }
+bool IsSymbolList(const Module& m) { return m.block.functionCode == kSymbolInformationCode; }
 
 // Column 1 always starts with item 1, so its last item is also its item count.
 int ItemsInFirstColumn(const ListState& list) { return list.columnLast[1] - list.columnFirst[1] + 1; }
@@ -82,12 +82,12 @@ void ReportDbuListError(Module& m) {
 // and later lists come back with the mark where the user left it.
 void InitialisePicker(ListState& list) {
   list.rememberedItem = 1;
-  list.pickXMax = To16(kPickUnitsPerColumn * list.columnCount + kPickUnitsPerColumn - 1);
+  list.pickXMax = ToInt16(kPickUnitsPerColumn * list.columnCount + kPickUnitsPerColumn - 1);
   list.currentColumn = 1;
   list.currentFirst = list.columnFirst[1];
   list.currentLast = list.columnLast[1];
   list.currentItemColumn = list.columnItemStart[1];
-  list.pickYMax = To16(kPickUnitsPerRow * ItemsInFirstColumn(list) + 3);
+  list.pickYMax = ToInt16(kPickUnitsPerRow * ItemsInFirstColumn(list) + 3);
   list.pickX = kPickUnitsPerColumn;
   list.pickY = list.pickYMax;
 }
@@ -95,7 +95,7 @@ void InitialisePicker(ListState& list) {
 void DrawSymbolMarks(Module& m, int row) {
   const ListState& list = m.list;
   const int colour = m.block.displayType == "M" ? kSymbolMarkMonochromeColour : kSymbolMarkColour;
-  m.console.SetColour(colour, 0);
+  m.console.SetColour(colour, kBlack);
   const bool erase = list.markerErase == 1;
   const std::string& name = Element(m.block.symbolNames, list.currentItem);
   m.console.Locate(row, list.currentItemColumn - 1);
@@ -115,21 +115,21 @@ void DrawDbuMark(Module& m, int row) {
 
 bool ShowList(Module& m) {
   ListState& list = m.list;
-  list.columnCount = To16(ListColumnCount(list.listCount, list.listRowsPerColumn));
-  list.columnGap = To16(ListColumnGap(list.columnCount, list.listColumnWidth));
+  list.columnCount = ToInt16(ListColumnCount(list.listCount, list.listRowsPerColumn));
+  list.columnGap = ToInt16(ListColumnGap(list.columnCount, list.listColumnWidth));
   if (list.listCount >= 1) {
     DrawHeading(m, list.columnGap + 1);
     list.columnFirst[1] = 1;
     list.columnLast[1] = list.listCount;
-    list.columnItemStart[1] = To16(list.columnGap + 2);
+    list.columnItemStart[1] = ToInt16(list.columnGap + 2);
   }
   for (int k = 2; k <= kListMaxColumns && list.listRowsPerColumn * (k - 1) < list.listCount; ++k) {
     const int heading = ListHeadingColumn(k, list.columnGap, list.listColumnWidth);
     DrawHeading(m, heading);
-    list.columnFirst[k] = To16(list.columnFirst[k - 1] + list.listRowsPerColumn);
+    list.columnFirst[k] = ToInt16(list.columnFirst[k - 1] + list.listRowsPerColumn);
     list.columnLast[k] = list.listCount;
-    list.columnItemStart[k] = To16(heading + 1);
-    list.columnLast[k - 1] = To16(list.columnFirst[k] - 1);
+    list.columnItemStart[k] = ToInt16(heading + 1);
+    list.columnLast[k - 1] = ToInt16(list.columnFirst[k] - 1);
   }
   for (int item = 1; item <= list.listCount; ++item) {
     const int k = ColumnOfItem(list, item);
@@ -192,7 +192,7 @@ void ApplyMotion(Module& m) {
   const int target = ItemsInFirstColumn(list) * list.currentColumn - list.pickY / kPickUnitsPerRow + 1;
   if (target == list.currentItem) return;
   UnmarkCurrentItem(m);
-  list.currentItem = To16(target);
+  list.currentItem = ToInt16(target);
   // Below the last item of a short column, drawing pulls the mark back onto that item.
   MarkCurrentItem(m);
 }
@@ -201,15 +201,15 @@ void MovePickPosition(Module& m) {
   ListState& list = m.list;
   // Summed in full width: a raw reading handed on as motion must not wrap the position around.
   if (m.block.tabletX != 0) {
-    list.pickX = To16(std::clamp(list.pickX + m.block.tabletX, kPickUnitsPerColumn, static_cast<int>(list.pickXMax)));
+    list.pickX = ToInt16(std::clamp(list.pickX + m.block.tabletX, kPickUnitsPerColumn, int{list.pickXMax}));
     const int column = list.pickX / kPickUnitsPerColumn;
     if (column != list.currentColumn) {
-      list.currentColumn = To16(column);
+      list.currentColumn = ToInt16(column);
       ChangeColumn(m);
     }
   }
   if (m.block.tabletY != 0) {
-    list.pickY = To16(std::clamp(list.pickY + m.block.tabletY, kPickUnitsPerRow, static_cast<int>(list.pickYMax)));
+    list.pickY = ToInt16(std::clamp(list.pickY + m.block.tabletY, kPickUnitsPerRow, int{list.pickYMax}));
   }
   m.block.tabletX = 0;
   m.block.tabletY = 0;
@@ -220,7 +220,7 @@ void ChangeColumn(Module& m) {
   UnmarkCurrentItem(m);
   // The same row in the new column.
   list.currentItem =
-      To16(ItemsInFirstColumn(list) * (list.currentColumn - 1) + (list.currentItem - list.currentFirst) + 1);
+      ToInt16(ItemsInFirstColumn(list) * (list.currentColumn - 1) + (list.currentItem - list.currentFirst) + 1);
   const int k = list.currentColumn;
   if (k < 1 || k > kListMaxColumns) throw ModuleError{kErrorIndexOutsideTable};
   list.currentFirst = list.columnFirst[k];
@@ -244,7 +244,7 @@ void UnmarkCurrentItem(Module& m) {
     m.list.markerErase = 1;
   } else {
     m.text.textForeground = kDbuNumberColour;
-    m.text.textBackground = 0;
+    m.text.textBackground = kBlack;
   }
   DrawCurrentItem(m);
 }
@@ -254,11 +254,11 @@ void DrawCurrentItem(Module& m) {
   const int rowsOfFirstColumn = ItemsInFirstColumn(list);
   if (list.currentItem < list.currentFirst) {
     list.currentItem = list.currentFirst;
-    list.pickY = To16(kPickUnitsPerRow * rowsOfFirstColumn + 3);
+    list.pickY = ToInt16(kPickUnitsPerRow * rowsOfFirstColumn + 3);
   }
   if (list.currentItem > list.currentLast) {
     list.currentItem = list.currentLast;
-    list.pickY = To16(kPickUnitsPerRow * rowsOfFirstColumn - kPickUnitsPerRow * (list.currentLast - list.currentFirst) + 3);
+    list.pickY = ToInt16(kPickUnitsPerRow * rowsOfFirstColumn - kPickUnitsPerRow * (list.currentLast - list.currentFirst) + 3);
   }
   const int row = list.listTopRow - list.currentFirst + list.currentItem + 1;
   if (IsSymbolList(m)) {

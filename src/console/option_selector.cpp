@@ -4,6 +4,8 @@
 #include <string>
 
 #include "console/key_input.h"
+#include "platform/int16.h"
+#include "platform/pc_colours.h"
 
 namespace xq {
 
@@ -20,11 +22,11 @@ struct Colours {
 Colours ColoursOf(OptionLook look) {
   switch (look) {
     case OptionLook::Normal:
-      return {10, 0};   // light green on black
+      return {kLightGreen, kBlack};
     case OptionLook::Current:
-      return {16, 7};   // blinking black on light grey
+      return {kBlack + kBlink, kLightGrey};
     case OptionLook::Chosen:
-      return {14, 0};   // yellow on black
+      return {kYellow, kBlack};
   }
   return {};
 }
@@ -42,11 +44,11 @@ void PutAt(Module& m, int column, const std::string& text) {
 void ChooseOption(Module& m) {
   EntryState& e = m.entry;
   const int count = OptionsPresent(m);
-  e.optionPointerMax = static_cast<int16_t>(kUnitsPerOption * count + kUnitsPerOption - 1);
+  e.optionPointerMax = ToInt16(kUnitsPerOption * count + kUnitsPerOption - 1);
   for (int i = 1; i <= count; ++i) {
     const std::string& text = e.optionText[i];
-    e.optionInitial[i] = text.empty() ? 0 : static_cast<int16_t>(static_cast<unsigned char>(text[0]));
-    e.optionInitialOther[i] = static_cast<int16_t>(e.optionInitial[i] + 32);
+    e.optionInitial[i] = text.empty() ? 0 : ToInt16(static_cast<unsigned char>(text[0]));
+    e.optionInitialOther[i] = ToInt16(e.optionInitial[i] + 32);
   }
 
   e.optionPointer = kUnitsPerOption;
@@ -83,7 +85,7 @@ void DrawOption(Module& m, int option, OptionLook look) {
   m.text.textBackground = colours.background;
   const int column = m.entry.optionColumn[option];
   const std::string& text = m.entry.optionText[option];
-  m.text.lineColumn = static_cast<int16_t>(column);
+  m.text.lineColumn = ToInt16(column);
   if (m.block.displayType == "C") {
     m.console.Locate(m.text.lineRow, column);
     m.console.SetColour(m.text.textForeground, m.text.textBackground);
@@ -100,21 +102,21 @@ void MoveOptionPointer(Module& m) {
   EntryState& e = m.entry;
   const int motion = m.block.tabletX;
   if (motion == 0) return;
-  e.optionPointer = static_cast<int16_t>(std::clamp(e.optionPointer + motion, kUnitsPerOption, int{e.optionPointerMax}));
+  e.optionPointer = ToInt16(std::clamp(e.optionPointer + motion, kUnitsPerOption, int{e.optionPointerMax}));
   const int option = e.optionPointer / kUnitsPerOption;
   m.block.tabletX = 0;
   if (option == e.drawnOption) return;
   DrawOption(m, e.drawnOption, OptionLook::Normal);
-  e.choiceIndex = static_cast<int16_t>(option);
-  e.drawnOption = static_cast<int16_t>(option);
+  e.choiceIndex = ToInt16(option);
+  e.drawnOption = ToInt16(option);
   DrawOption(m, option, OptionLook::Current);
 }
 
 void MakeOptionCurrent(Module& m, int option) {
   EntryState& e = m.entry;
   DrawOption(m, e.drawnOption, OptionLook::Normal);
-  e.choiceIndex = static_cast<int16_t>(option);
-  e.drawnOption = static_cast<int16_t>(option);
+  e.choiceIndex = ToInt16(option);
+  e.drawnOption = ToInt16(option);
   DrawOption(m, option, OptionLook::Current);
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "console/number_text.h"
+#include "platform/int16.h"
+#include "platform/pc_colours.h"
 
 namespace xq {
 
@@ -11,9 +13,9 @@ namespace {
 
 // Column 80 is never blanked: it keeps whatever it held.
 void BlankRow(Module& m, int row) {
-  m.console.SetBackground(0);
+  m.console.SetBackground(kBlack);
   m.console.Locate(row, 1);
-  m.console.Print(std::string(79, ' '));
+  m.console.Print(std::string(kScreenColumns - 1, ' '));
   m.console.Locate(row, 1);
 }
 
@@ -28,10 +30,10 @@ void ClearMessageRows(Module& m) {
 }
 
 void ClearToEndOfRow(Module& m) {
-  m.console.SetBackground(0);
+  m.console.SetBackground(kBlack);
   m.console.Locate(m.text.lineRow, m.text.lineColumn);
-  const int firstColumn = std::clamp<int>(m.text.lineColumn, 1, 80);
-  m.console.Print(std::string(80 - firstColumn, ' '));
+  const int firstColumn = std::clamp<int>(m.text.lineColumn, 1, kScreenColumns);
+  m.console.Print(std::string(kScreenColumns - firstColumn, ' '));
   m.console.Locate(m.text.lineRow, m.text.lineColumn);
 }
 
@@ -42,16 +44,16 @@ void PutText(Module& m) {
 
 void PutTextAt(Module& m, std::string text, int row, int column, int foreground) {
   m.text.workText = std::move(text);
-  m.text.textRow = static_cast<int16_t>(row);
-  m.text.textColumn = static_cast<int16_t>(column);
-  m.text.textBackground = 0;
-  m.text.textForeground = static_cast<int16_t>(foreground);
+  m.text.textRow = ToInt16(row);
+  m.text.textColumn = ToInt16(column);
+  m.text.textBackground = kBlack;
+  m.text.textForeground = ToInt16(foreground);
   PutText(m);
 }
 
 void PutPlainText(Module& m) {
   m.driver.Call(m.block.entryDrawPlainText, {m.text.lineText, Ref{m.text.lineRow}, Ref{m.text.lineColumn}});
-  m.text.lineColumn = static_cast<int16_t>(m.text.lineColumn + m.text.lineText.size() + 1);
+  m.text.lineColumn = ToInt16(m.text.lineColumn + m.text.lineText.size() + 1);
 }
 
 void PrintNumber(Module& m, int value) { m.console.Print(NumberText(value) + " "); }

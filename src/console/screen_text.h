@@ -8,8 +8,8 @@
 
 namespace xq {
 
-inline constexpr int kStatusRow = 24;
-inline constexpr int kPromptRow = 25;
+inline constexpr int kStatusRow = kScreenRows - 1;
+inline constexpr int kPromptRow = kScreenRows;
 
 void ClearStatusRow(Module& m);
 void ClearPromptRow(Module& m);

@@ -7,8 +7,10 @@
 #include "console/number_text.h"
 #include "console/screen_text.h"
 #include "console/text_utils.h"
-#include "module/module_error.h"
 #include "frame/return_paths.h"
+#include "module/block_codes.h"
+#include "module/module_error.h"
+#include "platform/pc_colours.h"
 
 namespace xq {
 
@@ -30,8 +32,7 @@ constexpr std::array<std::pair<int16_t, std::string_view>, 12> kMessages{{
 }};
 
 constexpr std::string_view kDbuFileNotFound = "FILE  XQ.DBU  NOT FOUND";
-constexpr int kErrorColour = 12;
-constexpr int16_t kSymbolInformationCode = 13;
+constexpr int kErrorColour = kLightRed;
 
 }  // namespace
 
@@ -56,7 +57,7 @@ Step HandleError(Module& m, int16_t number) {
   Pause(m);
   WaitKey(m);
   if (m.block.functionCode == kSymbolInformationCode) return Step{ReturnToMainProgram};
-  if (m.block.infoSelection == 1 && m.functions.leaveDbuFunction.run) return m.functions.leaveDbuFunction;
+  if (m.block.infoSelection == kInfoDatabaseUnits && m.functions.leaveDbuFunction.run) return m.functions.leaveDbuFunction;
   return Step{ReturnToInfoMenu};
 }
 

@@ -5,8 +5,9 @@
 
 #include "console/number_text.h"
 #include "console/text_utils.h"
-#include "module/module_error.h"
 #include "frame/startup.h"
+#include "module/block_codes.h"
+#include "module/module_error.h"
 
 namespace xq {
 
@@ -37,13 +38,9 @@ float SnapToGrid(Module& m, Axis axis, int16_t point) {
   return static_cast<float>(point - remainder);
 }
 
-bool TabletIsRead(const HandoverBlock& b) {
-  return b.tabletType == 3 || b.tabletType == 5 || b.tabletType == 6 || b.tabletType == 7;
-}
-
 void FinalTabletRead(Module& m) {
   HandoverBlock& b = m.block;
-  if (b.scalingDeclined == 1 && TabletIsRead(b)) {
+  if (b.scalingDeclined == 1 && IsTabletRead(b.tabletType)) {
     m.driver.Call(b.entryReadTablet, {Ref{b.tabletX}, Ref{b.tabletY}, Ref{b.buttonStatus}});
   }
 }
@@ -57,7 +54,7 @@ Step ReturnToMainProgram(Module& m) {
   ClearDriverScreen(m);
   m.driver.Call(b.entryResumeDrawing,
                 {2, Ref{b.resumeArgA}, 0, 0, Ref{b.sampleLimit}, Ref{b.resumeArgB}, 0});
-  b.buttonStatus = 0;
+  b.buttonStatus = kButtonNone;
   FinalTabletRead(m);
   b.mainResumeCode = 4;
   m.frame.handBack = Sibling::MainProgram;

@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "frame/error_handler.h"
-#include "module/module_error.h"
 #include "frame/startup.h"
+#include "module/module_error.h"
 
 namespace xq {
 

@@ -1,12 +1,11 @@
 #include "frame/startup.h"
 
 #include "frame/return_paths.h"
+#include "module/block_codes.h"
 
 namespace xq {
 
 namespace {
-
-inline constexpr int16_t kSymbolInformationCode = 13;
 
 Step OrReturn(Step function, Step returnPath) { return function.run ? function : returnPath; }
 
@@ -14,12 +13,12 @@ Step Dispatch(Module& m) {
   const FunctionSteps& f = m.functions;
   if (m.block.functionCode == kSymbolInformationCode) return OrReturn(f.symbolInformation, Step{ReturnToMainProgram});
   switch (m.block.infoSelection) {
-    case 1:
+    case kInfoDatabaseUnits:
       m.frame.dbuSelectMode = 1;
       return OrReturn(f.databaseUnits, Step{ReturnToInfoMenu});
-    case 2:
+    case kInfoTabletScaling:
       return OrReturn(f.tabletScaling, Step{ReturnToInfoMenu});
-    case 3:
+    case kInfoCursorSettings:
       return OrReturn(f.cursorSettings, Step{ReturnToInfoMenu});
     default:
       return Step{ReturnToInfoMenu};
@@ -30,7 +29,7 @@ Step Dispatch(Module& m) {
 
 Step StartUp(Module& m) {
   m.driver.Bind(m.block.driverSegment);
-  const bool fastTablet = m.block.tabletType == 7;
+  const bool fastTablet = m.block.tabletType == kFastTablet;
   m.frame.pollPauseCount = fastTablet ? 0 : 3500;
   m.frame.tabletDivisor = fastTablet ? 7 : 14;
   m.frame.dbuTableChanged = 0;

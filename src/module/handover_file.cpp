@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/int16.h"
 #include "platform/whole_file.h"
 
 namespace xq {
@@ -135,7 +136,7 @@ class LineReader {
     if (error == std::errc::result_out_of_range || number < INT16_MIN || number > INT16_MAX) {
       FailValue("value out of range", FieldKind::Int16, name);
     }
-    return static_cast<int16_t>(number);
+    return ToInt16(number);
   }
 
   float ReadSingle(std::string_view value, std::string_view name) const {

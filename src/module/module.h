@@ -8,10 +8,10 @@
 #include <string>
 
 #include "module/handover_block.h"
-#include "platform/resident_driver.h"
 #include "platform/console.h"
 #include "platform/input_pump.h"
 #include "platform/pauses.h"
+#include "platform/resident_driver.h"
 
 namespace xq {
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/int16.h"
+
 namespace xq {
 
 namespace {
@@ -18,8 +20,8 @@ void InputPump::Accept(const InputEvent& event) {
   }
   if (followMouse_ && !mouseOffset_) mouseOffset_.emplace(tabletX_ - event.x, tabletY_ - event.y);
   const auto [offsetX, offsetY] = mouseOffset_.value_or(std::pair{0, 0});
-  tabletX_ = static_cast<int16_t>(event.x + offsetX);
-  tabletY_ = static_cast<int16_t>(event.y + offsetY);
+  tabletX_ = ToInt16(event.x + offsetX);
+  tabletY_ = ToInt16(event.y + offsetY);
   reportPending_ = true;
   // A press stays pending until it is read, whatever motion follows it.
   if (event.pressed != TabletButton::None) pendingStatus_ = static_cast<int16_t>(event.pressed);
@@ -68,10 +70,10 @@ void InputPump::TakePointerMotion(int16_t& dx, int16_t& dy, int16_t& status) {
   const int unitsX = (x - pointerAnchorX_) / kCountsPerPointerUnit;
   const int unitsY = (y - pointerAnchorY_) / kCountsPerPointerUnit;
   // Keep the remainder in the anchor so slow motion is not lost.
-  pointerAnchorX_ = static_cast<int16_t>(pointerAnchorX_ + unitsX * kCountsPerPointerUnit);
-  pointerAnchorY_ = static_cast<int16_t>(pointerAnchorY_ + unitsY * kCountsPerPointerUnit);
-  dx = static_cast<int16_t>(unitsX);
-  dy = static_cast<int16_t>(unitsY);
+  pointerAnchorX_ = ToInt16(pointerAnchorX_ + unitsX * kCountsPerPointerUnit);
+  pointerAnchorY_ = ToInt16(pointerAnchorY_ + unitsY * kCountsPerPointerUnit);
+  dx = ToInt16(unitsX);
+  dy = ToInt16(unitsY);
   status = 0;
   if (fresh && reported == 1) status = 3;
   if (fresh && reported == 2) status = 5;

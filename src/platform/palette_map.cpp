@@ -2,15 +2,14 @@
 
 #include <array>
 
+#include "platform/pc_colours.h"
+
 namespace xq {
 
 namespace {
 
 // The PC orders its colours blue, green, red from the low bit; terminals red, green, blue.
 constexpr std::array<int16_t, 8> kCursesForPalette = {0, 4, 2, 6, 1, 5, 3, 7};
-
-constexpr int kBright = 8;
-constexpr int kBlink = 16;
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/int16.h"
+
 namespace xq {
 
 // Entry numbers fixed by the driver itself; the others come from the handover block.
@@ -23,7 +25,7 @@ struct Ref {
 
 class DriverArg {
  public:
-  DriverArg(int value) : value_(static_cast<int16_t>(value)) {}  // NOLINT: constants read naturally
+  DriverArg(int value) : value_(ToInt16(value)) {}  // NOLINT: constants read naturally
   DriverArg(Ref ref) : value_(&ref.variable) {}                  // NOLINT
   DriverArg(const std::string& text) : value_(&text) {}          // NOLINT
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/cell_grid.h"
+#include "platform/int16.h"
 
 namespace xq {
 
@@ -56,10 +57,10 @@ namespace xq {
 
 // Where the mouse at a 0-based cell stands on the tablet: the middle of the cell, y upwards.
 inline int16_t TabletXForCell(int column0) {
-  return static_cast<int16_t>(column0 * kTabletCountsPerCell + kTabletCountsPerCell / 2);
+  return ToInt16(column0 * kTabletCountsPerCell + kTabletCountsPerCell / 2);
 }
 inline int16_t TabletYForCell(int row0) {
-  return static_cast<int16_t>((kScreenRows - 1 - row0) * kTabletCountsPerCell + kTabletCountsPerCell / 2);
+  return ToInt16((kScreenRows - 1 - row0) * kTabletCountsPerCell + kTabletCountsPerCell / 2);
 }
 
 }  // namespace xq

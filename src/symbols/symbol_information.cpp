@@ -3,8 +3,9 @@
 #include "console/list_picker.h"
 #include "console/number_text.h"
 #include "console/screen_text.h"
-#include "module/module_error.h"
 #include "frame/return_paths.h"
+#include "module/module_error.h"
+#include "platform/pc_colours.h"
 
 namespace xq {
 
@@ -19,8 +20,8 @@ Step SymbolInformation(Module& m) {
     throw ModuleError{kErrorIndexOutsideTable};
   }
   m.driver.Call(b.entryBeginTextScreen, {1});
-  m.console.SetColour(0, 0);
-  PutTextAt(m, "SYMBOL  INFORMATION", 1, 32, 14);
+  m.console.SetColour(kBlack, kBlack);
+  PutTextAt(m, "SYMBOL  INFORMATION", 1, 32, kYellow);
 
   m.list.listHeading = " NAME       #";
   m.list.listColumnWidth = 13;
@@ -28,9 +29,9 @@ Step SymbolInformation(Module& m) {
   m.list.listRowsPerColumn = 20;
   ShowList(m);
 
-  PutTextAt(m, " Active symbol is ", 24, 1, 11);
-  PutTextAt(m, b.symbolNames[b.activeSymbol], 24, 19, 14);
-  PutTextAt(m, " BUTTON #1 to change active symbol,  BUTTON #2 to return", 25, 1, 15);
+  PutTextAt(m, " Active symbol is ", kStatusRow, 1, kLightCyan);
+  PutTextAt(m, b.symbolNames[b.activeSymbol], kStatusRow, 19, kYellow);
+  PutTextAt(m, " BUTTON #1 to change active symbol,  BUTTON #2 to return", kPromptRow, 1, kWhite);
   m.driver.Call(b.entryEndTextScreen, {1});
 
   m.list.listTopRow = 2;

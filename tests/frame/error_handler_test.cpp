@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "module/module_error.h"
 #include "frame/return_paths.h"
 #include "frame/run_loop.h"
+#include "module/module_error.h"
 #include "rig/rig.h"
 
 namespace xq::test {

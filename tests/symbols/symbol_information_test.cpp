@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/function_table.h"
 #include "console/key_input.h"
 #include "frame/run_loop.h"
-#include "app/function_table.h"
 #include "rig/rig.h"
 
 namespace xq::test {
