@@ -1,0 +1,83 @@
+// Blocks the module must refuse before it touches the terminal: status 2, one line on standard
+// error saying where and why, no byte of control to the terminal, and no file changed.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+#include "fault_run.h"
+
+namespace xq::faults {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct BlockFault {
+  const char* name;
+  // Puts the block (or what stands in its place) into the working directory.
+  std::function<void(const ModuleDir&)> plant;
+  // The one line the module says, from its start.
+  std::string said;
+};
+
+void PrintTo(const BlockFault& fault, std::ostream* out) { *out << fault.name; }
+
+std::function<void(const ModuleDir&)> Text(std::string text) {
+  return [text](const ModuleDir& dir) { dir.WriteBlock(text); };
+}
+
+const std::string kDemo = DemoFile("XQ.HND");
+
+std::string DemoLineNumber(std::string_view ofEntry) {
+  const size_t at = kDemo.find("\n" + std::string(ofEntry));
+  return std::to_string(std::count(kDemo.begin(), kDemo.begin() + static_cast<long>(at) + 1, '\n') + 1);
+}
+
+std::vector<BlockFault> Faults() {
+  return {
+      {"Missing", [](const ModuleDir&) {}, "XQ.HND: No such file or directory"},
+      {"ADirectory", [](const ModuleDir& dir) { std::filesystem::create_directory(dir.WorkDir() / "XQ.HND"); },
+       "XQ.HND: Is a directory"},
+      {"NoEqualsSign", Text(kDemo + "no equals sign\n"), "XQ.HND:240: missing '=' after no"},
+      {"OutOfRange", Text(WithEntry(kDemo, "tabletX", "40000")),
+       "XQ.HND:" + DemoLineNumber("tabletX") + ": value out of range for 16-bit field tabletX"},
+      {"IndexOutsideItsTable", Text(kDemo + "symbolNames[121][0] = \"X\"\n"),
+       "XQ.HND:240: index outside table symbolNames[121][0]"},
+      {"GivenTwice", Text(kDemo + "functionCode = 13\n"),
+       "XQ.HND:240: functionCode given twice (first on line " + DemoLineNumber("functionCode") + ")"},
+      {"TextTooLong", Text(kDemo + "symbolNames[100][0] = \"" + std::string(256, 'A') + "\"\n"),
+       "XQ.HND:240: text longer than 255 bytes for field symbolNames[100][0]"},
+      {"RawControlByteInText", Text(kDemo + "symbolNames[100][0] = \"A\033[2JB\"\n"),
+       "XQ.HND:240: byte outside 32 to 126 in text, not escaped"},
+  };
+}
+
+class Refused : public testing::TestWithParam<BlockFault> {};
+
+TEST_P(Refused, WithOneLineAndNothingTouched) {
+  ModuleDir dir;
+  GetParam().plant(dir);
+  const auto before = std::filesystem::exists(dir.WorkDir() / "XQ.HND") &&
+                              std::filesystem::is_regular_file(dir.WorkDir() / "XQ.HND")
+                          ? dir.Block()
+                          : std::string();
+  PtySession session;
+  session.Start({dir.Module()}, dir.WorkDir());
+  EXPECT_EQ(session.WaitExit(10s), 2);
+  EXPECT_EQ(session.Transcript(), GetParam().said + "\r\n");
+  if (!before.empty()) {
+    EXPECT_EQ(dir.Block(), before);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.WorkDir()), {}),
+            std::filesystem::exists(dir.WorkDir() / "XQ.HND") ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, Refused, testing::ValuesIn(Faults()),
+                         [](const testing::TestParamInfo<BlockFault>& fault) { return fault.param.name; });
+
+}  // namespace
+}  // namespace xq::faults

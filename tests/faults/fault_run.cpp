@@ -1,0 +1,95 @@
+#include "fault_run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace xq::faults {
+
+using namespace std::chrono_literals;
+
+const std::vector<FunctionScreen>& FunctionScreens() {
+  static const std::vector<FunctionScreen> screens = {
+      {"SymbolInformation", {{"functionCode", "13"}}, 25, "BUTTON #2 to return"},
+  };
+  return screens;
+}
+
+std::string DemoFile(std::string_view name) {
+  std::ifstream in(std::filesystem::path(XQ_DEMO_DIR) / name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string WithEntry(std::string block, std::string_view name, std::string_view value) {
+  const std::string prefix = std::string(name) + " =";
+  const std::string line = std::string(name) + " = " + std::string(value);
+  for (size_t start = 0; start < block.size();) {
+    const size_t end = std::min(block.find('\n', start), block.size());
+    if (std::string_view(block).substr(start, end - start).starts_with(prefix)) {
+      return block.replace(start, end - start, line);
+    }
+    start = end + 1;
+  }
+  return block + line + "\n";
+}
+
+FaultRun::FaultRun(std::string blockText, std::string dbuText) : block(std::move(blockText)), dbu(std::move(dbuText)) {}
+
+void FaultRun::Start(std::vector<std::string> envChanges) {
+  dir.WriteBlock(block);
+  if (!dbu.empty()) dir.WriteWorkFile("XQ.DBU", dbu);
+  session.Start({dir.Module()}, dir.WorkDir(), std::move(envChanges));
+}
+
+testing::AssertionResult FaultRun::StartAt(const FunctionScreen& function, std::vector<std::string> envChanges) {
+  for (const auto& [name, value] : function.entries) block = WithEntry(block, name, value);
+  Start(std::move(envChanges));
+  return session.WaitForText(function.row, function.text, 10s);
+}
+
+testing::AssertionResult FaultRun::FilesUntouched() const {
+  if (dir.Block() != block) return testing::AssertionFailure() << "XQ.HND changed";
+  std::set<std::string> expected = {"XQ.HND"};
+  if (!dbu.empty()) {
+    if (dir.ReadWorkFile("XQ.DBU") != dbu) return testing::AssertionFailure() << "XQ.DBU changed";
+    expected.insert("XQ.DBU");
+  }
+  std::set<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.WorkDir())) {
+    found.insert(entry.path().filename().string());
+  }
+  if (found != expected) {
+    testing::AssertionResult failure = testing::AssertionFailure() << "the working directory holds";
+    for (const std::string& name : found) failure << " " << name;
+    return failure;
+  }
+  return testing::AssertionSuccess();
+}
+
+namespace {
+
+// The later of two controls in what the program wrote: the one it left in force.
+bool LastIs(const std::string& said, std::string_view last, std::string_view before) {
+  const size_t at = said.rfind(last);
+  if (at == std::string::npos) return false;
+  const size_t other = said.rfind(before);
+  return other == std::string::npos || other < at;
+}
+
+}  // namespace
+
+testing::AssertionResult FaultRun::TerminalGivenBack() const {
+  const std::string& said = session.Transcript();
+  if (!session.InputModesCooked()) return testing::AssertionFailure() << "the terminal modes are still raw";
+  if (!LastIs(said, "\033[?25h", "\033[?25l")) return testing::AssertionFailure() << "the cursor is hidden";
+  if (said.find("\033[?1003h") != std::string::npos && !LastIs(said, "\033[?1003l", "\033[?1003h")) {
+    return testing::AssertionFailure() << "mouse motion reports are on";
+  }
+  if (!LastIs(said, "\033[?1049l", "\033[?1049h")) return testing::AssertionFailure() << "the alternate screen is on";
+  return testing::AssertionSuccess();
+}
+
+}  // namespace xq::faults

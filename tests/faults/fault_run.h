@@ -1,0 +1,58 @@
+#pragma once
+// What the fault cases share: the first screen of every function built so far (adding a
+// function is one line of kFunctionScreens), a run of the real module on a copy of the demo
+// data, and the checks that the terminal was given back and the files were left alone.
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "module_dir.h"
+#include "pty_session.h"
+
+namespace xq::faults {
+
+using e2e::ModuleDir;
+using e2e::PtySession;
+
+struct FunctionScreen {
+  const char* name;  // part of the test's name
+  // Entries of the demo block set to start the function.
+  std::vector<std::pair<std::string, std::string>> entries;
+  // What the screen shows once it waits for the user.
+  int row;
+  const char* text;
+};
+
+const std::vector<FunctionScreen>& FunctionScreens();
+inline void PrintTo(const FunctionScreen& function, std::ostream* out) { *out << function.name; }
+
+// The demo data's file, byte for byte.
+std::string DemoFile(std::string_view name);
+// The block with the entry's line set to value (appended when absent).
+std::string WithEntry(std::string block, std::string_view name, std::string_view value);
+
+// One run of the module on a copy of the demo block and DBU file.
+class FaultRun {
+ public:
+  explicit FaultRun(std::string block = DemoFile("XQ.HND"), std::string dbu = DemoFile("XQ.DBU"));
+
+  void Start(std::vector<std::string> envChanges = {});
+  // Starts the function and waits for its first screen.
+  [[nodiscard]] testing::AssertionResult StartAt(const FunctionScreen& function,
+                                                 std::vector<std::string> envChanges = {});
+
+  // Both files as they were, and nothing else left beside them.
+  [[nodiscard]] testing::AssertionResult FilesUntouched() const;
+  // The terminal modes cooked, the cursor shown, mouse reports off and the normal screen back.
+  [[nodiscard]] testing::AssertionResult TerminalGivenBack() const;
+
+  ModuleDir dir;
+  PtySession session;
+  std::string block;
+  std::string dbu;
+};
+
+}  // namespace xq::faults
