@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cerrno>
@@ -15,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -28,7 +26,9 @@
 #include "platform/palette_map.h"
 #include "platform/screen_writer.h"
 #include "platform/signals.h"
+#include "platform/size_message.h"
 #include "platform/tablet_mouse.h"
+#include "platform/terminfo_controls.h"
 
 namespace xq {
 
@@ -77,97 +77,6 @@ void SelectUtf8Characters() {
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
   std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
-std::string SizeMessage(int columns, int rows) {
-  return "This program needs a terminal of at least " + std::to_string(kScreenColumns) + " x " +
-         std::to_string(kScreenRows) + "; it is now " + std::to_string(columns) + " x " + std::to_string(rows) +
-         ".";
-}
-
-// Breaks the text at blanks into lines of at most width characters (a longer word is cut).
-std::vector<std::string> WrapWords(const std::string& text, int width) {
-  std::vector<std::string> lines;
-  const size_t limit = static_cast<size_t>(std::max(width, 1));
-  std::string line;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    std::string word = text.substr(start, end - start);
-    start = end + 1;
-    while (word.size() > limit) {
-      if (!line.empty()) lines.push_back(std::exchange(line, {}));
-      lines.push_back(word.substr(0, limit));
-      word.erase(0, limit);
-    }
-    if (!line.empty() && line.size() + 1 + word.size() > limit) lines.push_back(std::exchange(line, {}));
-    if (!line.empty()) line += ' ';
-    line += word;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-// Terminfo strings may ask for delays ("$<5>") that only the slow terminals of old needed; sent
-// as they stand, they would show as text.
-std::string WithoutDelays(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text.substr(i, 2) == "$<") {
-      const size_t end = text.find('>', i + 2);
-      if (end != std::string_view::npos &&
-          text.substr(i + 2, end - i - 2).find_first_not_of("0123456789.*/") == std::string_view::npos) {
-        i = end;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
-}
-
-std::string Capability(const char* name) {
-  const char* text = tigetstr(name);
-  // curses marks a missing string capability with -1 and a cancelled one with 0.
-  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return {};
-  return WithoutDelays(text);
-}
-
-std::string Filled(const char* text) { return text == nullptr ? std::string() : WithoutDelays(text); }
-
-bool Flag(const char* name) { return tigetflag(name) > 0; }
-
-// A parametrised capability filled in, or nothing when the terminal lacks it.
-std::function<std::string(int)> WithOne(const char* name) {
-  std::string pattern = Capability(name);
-  if (pattern.empty()) return {};
-  return [pattern](int value) { return Filled(tiparm(pattern.c_str(), value)); };
-}
-
-// What the renderer sends, from the terminfo entry that curses loaded.
-TerminalControls ControlsOfTerminal(PaletteDepth depth) {
-  TerminalControls controls;
-  const std::string cursorAddress = Capability("cup");
-  controls.moveTo = [cursorAddress](int row0, int column0) {
-    return Filled(tiparm(cursorAddress.c_str(), row0, column0));
-  };
-  controls.moveToColumn = WithOne("hpa");
-  if (depth != PaletteDepth::None) {
-    controls.foreground = WithOne("setaf");
-    controls.background = WithOne("setab");
-  }
-  controls.clearScreen = Capability("clear");
-  controls.normal = Capability("sgr0");
-  controls.bold = Capability("bold");
-  controls.blink = Capability("blink");
-  controls.reverse = Capability("rev");
-  controls.autoMarginsOff = Capability("rmam");
-  controls.autoMarginsOn = Capability("smam");
-  controls.eraseWithBackground = Flag("bce");
-  controls.autoMargins = Flag("am");
-  controls.waitsAtMargin = Flag("xenl");
-  return controls;
 }
 
 }  // namespace
@@ -254,12 +163,13 @@ CursesTerminal::Session::Session() {
   nodelay(pad_, TRUE);
   for (const KeySequence& sequence : kAlternativeKeySequences) define_key(sequence.bytes, sequence.code);
 
-  if (Capability("cup").empty()) {
+  SetUpColours();
+  TerminalControls controls = ControlsOf(LoadedTerminfo(), depth_);
+  if (!controls.moveTo) {
     endwin();
     throw std::runtime_error(std::string("the terminal type \"") + type + "\" cannot place the cursor");
   }
-  SetUpColours();
-  writer_.emplace(ControlsOfTerminal(depth_));
+  writer_.emplace(std::move(controls));
   SetUpMouse();
   ShowCursor(false);
 }
@@ -278,9 +188,7 @@ CursesTerminal::Session::~Session() {
 
 void CursesTerminal::Session::SetUpColours() {
   // The writer sets colours by number; curses' colour pairs are not needed.
-  if (!has_colors()) return;
-  depth_ = PaletteDepthFor(tigetnum("colors"));
-  if (Capability("setaf").empty() || Capability("setab").empty()) depth_ = PaletteDepth::None;
+  if (has_colors()) depth_ = PaletteDepthOf(LoadedTerminfo());
 }
 
 void CursesTerminal::Session::SetUpMouse() {
@@ -348,17 +256,14 @@ void CursesTerminal::Session::WaitUntilLargeEnough() {
 }
 
 void CursesTerminal::Session::DrawSizeMessage() {
-  const std::vector<std::string> lines = WrapWords(SizeMessage(COLS, LINES), COLS);
   // curses draws the message on a screen it knows nothing of: from a clear one, in its own pen.
   WriteToTerminal(writer_->Release());
   writer_->Forget();
   clearok(curscr, TRUE);
   werase(stdscr);
   leaveok(stdscr, TRUE);
-  const int top = std::max(0, (LINES - static_cast<int>(lines.size())) / 2);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const int left = std::max(0, (COLS - static_cast<int>(lines[i].size())) / 2);
-    mvwaddstr(stdscr, top + static_cast<int>(i), left, lines[i].c_str());
+  for (const MessageLine& line : SizeMessageLayout(COLS, LINES)) {
+    mvwaddstr(stdscr, line.row0, line.column0, line.text.c_str());
   }
   wnoutrefresh(stdscr);
   doupdate();

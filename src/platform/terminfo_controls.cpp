@@ -1,0 +1,88 @@
+#define NCURSES_WIDECHAR 1
+#include "platform/terminfo_controls.h"
+
+#include <curses.h>
+#include <term.h>
+
+#include <functional>
+
+namespace xq {
+
+namespace {
+
+// tiparm formats without a terminal loaded; curses keeps the result only until the next call.
+std::string Filled(const std::string& pattern, int first, int second = 0) {
+  const char* text = tiparm(pattern.c_str(), first, second);
+  return text == nullptr ? std::string() : WithoutDelays(text);
+}
+
+// A parametrised capability filled in, or nothing when the terminal lacks it.
+std::function<std::string(int)> WithOne(const TerminfoEntry& entry, const char* name) {
+  std::string pattern = entry.String(name);
+  if (pattern.empty()) return {};
+  return [pattern](int value) { return Filled(pattern, value); };
+}
+
+}  // namespace
+
+std::string LoadedTerminfo::String(const char* name) const {
+  const char* text = tigetstr(name);
+  // curses marks a missing string capability with -1 and a cancelled one with 0.
+  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return {};
+  return text;
+}
+
+bool LoadedTerminfo::Flag(const char* name) const { return tigetflag(name) > 0; }
+
+int LoadedTerminfo::Number(const char* name) const {
+  const int number = tigetnum(name);
+  return number < 0 ? -1 : number;
+}
+
+std::string WithoutDelays(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.substr(i, 2) == "$<") {
+      const size_t end = text.find('>', i + 2);
+      if (end != std::string_view::npos &&
+          text.substr(i + 2, end - i - 2).find_first_not_of("0123456789.*/") == std::string_view::npos) {
+        i = end;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+PaletteDepth PaletteDepthOf(const TerminfoEntry& entry) {
+  // The writer sets colours by number, so both colour settings must be there.
+  if (entry.String("setaf").empty() || entry.String("setab").empty()) return PaletteDepth::None;
+  return PaletteDepthFor(entry.Number("colors"));
+}
+
+TerminalControls ControlsOf(const TerminfoEntry& entry, PaletteDepth depth) {
+  const auto plain = [&entry](const char* name) { return WithoutDelays(entry.String(name)); };
+  TerminalControls controls;
+  if (const std::string cursorAddress = entry.String("cup"); !cursorAddress.empty()) {
+    controls.moveTo = [cursorAddress](int row0, int column0) { return Filled(cursorAddress, row0, column0); };
+  }
+  controls.moveToColumn = WithOne(entry, "hpa");
+  if (depth != PaletteDepth::None) {
+    controls.foreground = WithOne(entry, "setaf");
+    controls.background = WithOne(entry, "setab");
+  }
+  controls.clearScreen = plain("clear");
+  controls.normal = plain("sgr0");
+  controls.bold = plain("bold");
+  controls.blink = plain("blink");
+  controls.reverse = plain("rev");
+  controls.autoMarginsOff = plain("rmam");
+  controls.autoMarginsOn = plain("smam");
+  controls.eraseWithBackground = entry.Flag("bce");
+  controls.autoMargins = entry.Flag("am");
+  controls.waitsAtMargin = entry.Flag("xenl");
+  return controls;
+}
+
+}  // namespace xq

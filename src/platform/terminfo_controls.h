@@ -1,0 +1,42 @@
+#pragma once
+// The controls the screen writer sends, decoded from a terminal's terminfo entry.
+
+#include <string>
+#include <string_view>
+
+#include "platform/palette_map.h"
+#include "platform/screen_writer.h"
+
+namespace xq {
+
+// A terminfo entry by capability name (curses' loaded one, or a test's own).
+class TerminfoEntry {
+ public:
+  virtual ~TerminfoEntry() = default;
+  // The string as the entry holds it; empty when the terminal lacks it or it is cancelled.
+  virtual std::string String(const char* name) const = 0;
+  virtual bool Flag(const char* name) const = 0;
+  // -1 when the terminal lacks it.
+  virtual int Number(const char* name) const = 0;
+};
+
+// The entry that curses loaded for the terminal in use.
+class LoadedTerminfo final : public TerminfoEntry {
+ public:
+  std::string String(const char* name) const override;
+  bool Flag(const char* name) const override;
+  int Number(const char* name) const override;
+};
+
+// Terminfo strings may ask for delays ("$<5>") that only the slow terminals of old needed; sent
+// as they stand, they would show as text.
+std::string WithoutDelays(std::string_view text);
+
+// How many of the PC's colours the terminal can show.
+PaletteDepth PaletteDepthOf(const TerminfoEntry& entry);
+
+// What the writer sends on this terminal, delays taken out and parameters filled in. Without
+// cursor addressing (cup) the module cannot draw at all: moveTo is then empty.
+TerminalControls ControlsOf(const TerminfoEntry& entry, PaletteDepth depth);
+
+}  // namespace xq

@@ -1,0 +1,133 @@
+#include "platform/terminfo_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace xq {
+namespace {
+
+// An entry as infocmp shows it, escapes already decoded.
+struct FakeEntry final : TerminfoEntry {
+  FakeEntry(std::map<std::string, std::string> s, std::set<std::string> f, std::map<std::string, int> n)
+      : strings(std::move(s)), flags(std::move(f)), numbers(std::move(n)) {}
+
+  std::map<std::string, std::string> strings;
+  std::set<std::string> flags;
+  std::map<std::string, int> numbers;
+
+  std::string String(const char* name) const override {
+    const auto found = strings.find(name);
+    return found == strings.end() ? std::string() : found->second;
+  }
+  bool Flag(const char* name) const override { return flags.contains(name); }
+  int Number(const char* name) const override {
+    const auto found = numbers.find(name);
+    return found == numbers.end() ? -1 : found->second;
+  }
+};
+
+const FakeEntry kXterm{
+    {{"cup", "\033[%i%p1%d;%p2%dH"},
+     {"hpa", "\033[%i%p1%dG"},
+     {"setaf", "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m"},
+     {"setab", "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m"},
+     {"clear", "\033[H\033[2J"},
+     {"sgr0", "\033(B\033[m"},
+     {"bold", "\033[1m"},
+     {"blink", "\033[5m"},
+     {"rev", "\033[7m"},
+     {"rmam", "\033[?7l"},
+     {"smam", "\033[?7h"}},
+    {"am", "bce", "xenl"},
+    {{"colors", 256}}};
+
+// Delays after nearly everything, no column move, no colours.
+const FakeEntry kVt100{{{"cup", "\033[%i%p1%d;%p2%dH$<5>"},
+                        {"clear", "\033[H\033[J$<50>"},
+                        {"sgr0", "\033[m\017$<2>"},
+                        {"bold", "\033[1m$<2>"},
+                        {"blink", "\033[5m$<2>"},
+                        {"rev", "\033[7m$<2>"},
+                        {"rmam", "\033[?7l"},
+                        {"smam", "\033[?7h"}},
+                       {"am", "xenl"},
+                       {}};
+
+// Eight colours by setaf, no automatic margins.
+const FakeEntry kLinux{{{"cup", "\033[%i%p1%d;%p2%dH"},
+                        {"hpa", "\033[%i%p1%dG"},
+                        {"setaf", "\033[3%p1%dm"},
+                        {"setab", "\033[4%p1%dm"},
+                        {"clear", "\033[H\033[J"},
+                        {"sgr0", "\033[m"}},
+                       {"bce"},
+                       {{"colors", 8}}};
+
+TEST(TerminfoControls, DecodesTheEntryOfEachTerminal) {
+  const struct {
+    const char* name;
+    const FakeEntry& entry;
+    PaletteDepth depth;
+    std::string move;        // to row 2, column 4 from 0
+    std::string column;      // to column 7 from 0, or empty when there is no such move
+    std::string foreground;  // colour 3, or empty without colours
+    std::string clear;
+    std::string bold;
+    bool eraseWithBackground;
+    bool autoMargins;
+    bool waitsAtMargin;
+  } cases[] = {
+      {"xterm-256color", kXterm, PaletteDepth::Sixteen, "\033[3;5H", "\033[8G", "\033[33m", "\033[H\033[2J", "\033[1m",
+       true, true, true},
+      {"vt100", kVt100, PaletteDepth::None, "\033[3;5H", "", "", "\033[H\033[J", "\033[1m", false, true, true},
+      {"linux", kLinux, PaletteDepth::Eight, "\033[3;5H", "\033[8G", "\033[33m", "\033[H\033[J", "", true, false,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PaletteDepthOf(c.entry), c.depth);
+    const TerminalControls controls = ControlsOf(c.entry, PaletteDepthOf(c.entry));
+    ASSERT_TRUE(controls.moveTo);
+    EXPECT_EQ(controls.moveTo(2, 4), c.move);
+    EXPECT_EQ(controls.moveToColumn ? controls.moveToColumn(7) : "", c.column);
+    EXPECT_EQ(controls.foreground ? controls.foreground(3) : "", c.foreground);
+    EXPECT_EQ(static_cast<bool>(controls.background), !c.foreground.empty());
+    EXPECT_EQ(controls.clearScreen, c.clear);
+    EXPECT_EQ(controls.bold, c.bold);
+    EXPECT_EQ(controls.eraseWithBackground, c.eraseWithBackground);
+    EXPECT_EQ(controls.autoMargins, c.autoMargins);
+    EXPECT_EQ(controls.waitsAtMargin, c.waitsAtMargin);
+  }
+}
+
+TEST(TerminfoControls, BrightColoursAndTheirBackgroundsOnSixteen) {
+  const TerminalControls controls = ControlsOf(kXterm, PaletteDepth::Sixteen);
+  EXPECT_EQ(controls.foreground(12), "\033[94m");
+  EXPECT_EQ(controls.background(7), "\033[47m");
+}
+
+TEST(TerminfoControls, WithoutCursorAddressingThereIsNoMove) {
+  EXPECT_FALSE(ControlsOf(FakeEntry{{{"clear", "\033[H\033[J"}}, {}, {}}, PaletteDepth::None).moveTo);
+}
+
+TEST(TerminfoControls, DelaysAreTakenOutAndEverythingElseStays) {
+  const struct {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"\033[H\033[J$<50>", "\033[H\033[J"},
+      {"a$<5*>b$<2/>c$<1.5>", "abc"},
+      {"$<", "$<"},
+      {"$<x>", "$<x>"},       // not a delay
+      {"$<12", "$<12"},       // unclosed
+      {"cost $5", "cost $5"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithoutDelays(c.text), c.expected) << c.text;
+}
+
+}  // namespace
+}  // namespace xq
