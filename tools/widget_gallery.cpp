@@ -17,11 +17,12 @@
 #include "console/list_picker.h"
 #include "console/option_selector.h"
 #include "console/screen_text.h"
+#include "dbu/dbu_list_items.h"
 #include "frame/startup.h"
-#include "module/block_codes.h"
 #include "module/module_error.h"
 #include "platform/driver_standin.h"
 #include "platform/pc_colours.h"
+#include "symbols/symbol_list.h"
 
 namespace {
 
@@ -156,9 +157,9 @@ void TryLineEditor(xq::Module& m) {
 }
 
 // Each list starts as a new run would: the picker on item 1 and laid out for this list.
-void StartList(xq::Module& m, int16_t functionCode, std::string heading, int16_t width, int16_t count) {
+void StartList(xq::Module& m, xq::ListItems items, std::string heading, int16_t width, int16_t count) {
   m.list = xq::ListState{};
-  m.block.functionCode = functionCode;
+  m.list.items = items;
   m.list.listHeading = std::move(heading);
   m.list.listColumnWidth = width;
   m.list.listCount = count;
@@ -169,7 +170,7 @@ void StartList(xq::Module& m, int16_t functionCode, std::string heading, int16_t
 void TrySymbolList(xq::Module& m) {
   NewScreen(m, "4 symbol list", "");
   PrintAt(m, kOptionRow, 1, kListHint, kHintColour);
-  StartList(m, xq::kSymbolInformationCode, " NAME       #", 13, kSymbols);
+  StartList(m, xq::SymbolListItems(), " NAME       #", 13, kSymbols);
   xq::ShowList(m);
   xq::PickItem(m);
   ShowEntryResult(m);
@@ -183,8 +184,11 @@ void TryDbuList(xq::Module& m) {
   NewScreen(m, "5 DBU list", "");
   PrintAt(m, kOptionRow, 1, kListHint, kHintColour);
   m.block.infoSelection = 1;
-  StartList(m, 0, "  #  DBU    Description  ", 26, kDbuLines);
-  if (!xq::ShowList(m)) return;
+  StartList(m, xq::DbuListItems(), "  #  DBU    Description  ", 26, kDbuLines);
+  if (!xq::ShowList(m)) {
+    xq::ReportDbuListError(m);
+    return;
+  }
   xq::PickItem(m);
   ShowEntryResult(m);
 }

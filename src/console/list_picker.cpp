@@ -5,10 +5,7 @@
 
 #include "console/key_input.h"
 #include "console/list_layout.h"
-#include "console/number_text.h"
 #include "console/screen_text.h"
-#include "console/text_utils.h"
-#include "module/block_codes.h"
 #include "module/module_error.h"
 #include "platform/int16.h"
 #include "platform/pc_colours.h"
@@ -18,21 +15,9 @@ namespace xq {
 namespace {
 
 constexpr int kHeadingColour = kLightCyan;
-constexpr int kSymbolNameColour = kLightGreen;
-constexpr int kSymbolNumberColour = kWhite;
-constexpr int kDbuNumberColour = kLightGreen;
-constexpr int kDbuNameColour = kWhite;
-constexpr int kDbuDescriptionColour = kLightCyan;
-constexpr int kMarkedNumberForeground = kBlack + kBlink;
-constexpr int kMarkedNumberBackground = kLightGrey;
-constexpr int kSymbolMarkColour = kYellow;
-constexpr int kSymbolMarkMonochromeColour = kWhite;
-constexpr int kListErrorColour = kLightRed;
 // Pick positions: 50 units a column, 8 units an item row.
 constexpr int kPickUnitsPerColumn = 50;
 constexpr int kPickUnitsPerRow = 8;
-
-bool IsSymbolList(const Module& m) { return m.block.functionCode == kSymbolInformationCode; }
 
 // Column 1 always starts with item 1, so its last item is also its item count.
 int ItemsInFirstColumn(const ListState& list) { return list.columnLast[1] - list.columnFirst[1] + 1; }
@@ -43,39 +28,8 @@ int ColumnOfItem(const ListState& list, int item) {
   return k;
 }
 
-template <typename Table>
-auto& Element(Table& table, int index) {
-  if (index < 0 || index >= static_cast<int>(table.size())) throw ModuleError{kErrorIndexOutsideTable};
-  return table[static_cast<size_t>(index)];
-}
-
 void DrawHeading(Module& m, int column) {
   PutTextAt(m, m.list.listHeading, kListHeadingRow, column, kHeadingColour);
-}
-
-void DrawSymbolItem(Module& m, int item, int row, int itemStart) {
-  PutTextAt(m, Element(m.block.symbolNames, item), row, itemStart, kSymbolNameColour);
-  const int number = Element(m.block.symbolNumbers, item);
-  PutTextAt(m, NumberText(number), row, SymbolNumberColumn(itemStart, number), kSymbolNumberColour);
-}
-
-// False when the line cannot be shown; its number is drawn by then.
-bool DrawDbuItem(Module& m, int item, int row, int itemStart) {
-  PutTextAt(m, NumberText(item), row, DbuNumberColumn(itemStart, item), kDbuNumberColour);
-  const std::optional<DbuListEntry> entry = DbuListEntryOf(Element(m.block.dbuLines, item));
-  if (!entry) return false;
-  PutTextAt(m, entry->name, row, itemStart + 4, kDbuNameColour);
-  PutTextAt(m, entry->description, row, itemStart + 11, kDbuDescriptionColour);
-  return true;
-}
-
-void ReportDbuListError(Module& m) {
-  ClearMessageRows(m);
-  m.console.SetForeground(kListErrorColour);
-  m.console.Locate(kStatusRow, 1);
-  m.console.Print("Error in XQ.DBU...     Any key back to INFO menu");
-  WaitKey(m);
-  RestoreWorkTable(m);
 }
 
 // A run shows one list whose item count does not change, so the picker starts on item 1 once
@@ -90,25 +44,6 @@ void InitialisePicker(ListState& list) {
   list.pickYMax = ToInt16(kPickUnitsPerRow * ItemsInFirstColumn(list) + 3);
   list.pickX = kPickUnitsPerColumn;
   list.pickY = list.pickYMax;
-}
-
-void DrawSymbolMarks(Module& m, int row) {
-  const ListState& list = m.list;
-  const int colour = m.block.displayType == "M" ? kSymbolMarkMonochromeColour : kSymbolMarkColour;
-  m.console.SetColour(colour, kBlack);
-  const bool erase = list.markerErase == 1;
-  const std::string& name = Element(m.block.symbolNames, list.currentItem);
-  m.console.Locate(row, list.currentItemColumn - 1);
-  m.console.Print(erase ? " " : "[");
-  m.console.Locate(row, list.currentItemColumn + static_cast<int>(name.size()));
-  m.console.Print(erase ? " " : "]");
-}
-
-void DrawDbuMark(Module& m, int row) {
-  const ListState& list = m.list;
-  m.console.SetColour(m.text.textForeground, m.text.textBackground);
-  m.console.Locate(row, list.currentItemColumn);
-  m.console.Print(TwoCellItemNumber(list.currentItem));
 }
 
 }  // namespace
@@ -135,20 +70,11 @@ bool ShowList(Module& m) {
     const int k = ColumnOfItem(list, item);
     const int itemStart = list.columnItemStart[k];
     const int row = kListFirstItemRow + item - list.columnFirst[k];
-    if (IsSymbolList(m)) {
-      DrawSymbolItem(m, item, row, itemStart);
-    } else if (!DrawDbuItem(m, item, row, itemStart)) {
-      ReportDbuListError(m);
-      return false;
-    }
+    if (!list.items.drawItem(m, item, row, itemStart)) return false;
   }
   if (list.rememberedItem > 0) return true;
   InitialisePicker(list);
   return true;
-}
-
-Step AfterListError(const Module& m, Step fallback) {
-  return m.functions.leaveDbuFunction.run != nullptr ? m.functions.leaveDbuFunction : fallback;
 }
 
 void PickItem(Module& m) {
@@ -230,22 +156,12 @@ void ChangeColumn(Module& m) {
 }
 
 void MarkCurrentItem(Module& m) {
-  if (IsSymbolList(m)) {
-    m.list.markerErase = 0;
-  } else {
-    m.text.textForeground = kMarkedNumberForeground;
-    m.text.textBackground = kMarkedNumberBackground;
-  }
+  m.list.markerErase = 0;
   DrawCurrentItem(m);
 }
 
 void UnmarkCurrentItem(Module& m) {
-  if (IsSymbolList(m)) {
-    m.list.markerErase = 1;
-  } else {
-    m.text.textForeground = kDbuNumberColour;
-    m.text.textBackground = kBlack;
-  }
+  m.list.markerErase = 1;
   DrawCurrentItem(m);
 }
 
@@ -260,12 +176,7 @@ void DrawCurrentItem(Module& m) {
     list.currentItem = list.currentLast;
     list.pickY = ToInt16(kPickUnitsPerRow * rowsOfFirstColumn - kPickUnitsPerRow * (list.currentLast - list.currentFirst) + 3);
   }
-  const int row = list.listTopRow - list.currentFirst + list.currentItem + 1;
-  if (IsSymbolList(m)) {
-    DrawSymbolMarks(m, row);
-  } else {
-    DrawDbuMark(m, row);
-  }
+  list.items.drawMark(m, list.listTopRow - list.currentFirst + list.currentItem + 1);
 }
 
 }  // namespace xq

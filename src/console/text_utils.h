@@ -1,6 +1,5 @@
 #pragma once
-// Small services several screens share: comparing texts, the message pause, and setting the
-// decoded current DBU aside and back.
+// Small services several screens share: comparing texts and the message pause.
 
 #include "module/module.h"
 
@@ -13,8 +12,5 @@ void EqualIgnoringCase(Module& m);
 // Long enough to read a one-line message.
 inline constexpr long kMessagePausePasses = 4L * 30001L;
 void Pause(Module& m);
-
-void SaveAndClearWorkTable(Module& m);
-void RestoreWorkTable(Module& m);
 
 }  // namespace xq

@@ -17,6 +17,8 @@ namespace xq {
 
 enum class Sibling { MainProgram, InfoMenu };
 
+struct Module;
+
 struct FrameState {
   int16_t pollPauseCount = 0;
   int16_t tabletDivisor = 0;
@@ -81,7 +83,17 @@ struct CompareState {
   int16_t compareEqual = 0;
 };
 
+// What a list shows, given by the screen that shows it: how an item is drawn, and how the mark
+// on the current item is drawn (markerErase 0) or taken away (markerErase 1).
+struct ListItems {
+  // Draws item at row, the items of its column starting at itemStart. False when the item cannot
+  // be shown: the list stops drawing there.
+  bool (*drawItem)(Module& m, int item, int row, int itemStart) = nullptr;
+  void (*drawMark)(Module& m, int row) = nullptr;
+};
+
 struct ListState {
+  ListItems items;
   std::string listHeading;
   int16_t listColumnWidth = 0;
   int16_t listCount = 0;
@@ -104,8 +116,6 @@ struct ListState {
   int16_t listTopRow = 0;
   int16_t markerErase = 0;
 };
-
-struct Module;
 
 // A screen step hands control on by returning the step that comes next; a step without a
 // function to run ends the run (a return path has set frame.handBack).

@@ -6,6 +6,7 @@
 #include "frame/return_paths.h"
 #include "module/module_error.h"
 #include "platform/pc_colours.h"
+#include "symbols/symbol_list.h"
 
 namespace xq {
 
@@ -23,6 +24,7 @@ Step SymbolInformation(Module& m) {
   m.console.SetColour(kBlack, kBlack);
   PutTextAt(m, "SYMBOL  INFORMATION", 1, 32, kYellow);
 
+  m.list.items = SymbolListItems();
   m.list.listHeading = " NAME       #";
   m.list.listColumnWidth = 13;
   m.list.listCount = b.symbolCount;

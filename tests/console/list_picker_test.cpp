@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/key_input.h"
-#include "console/list_layout.h"
+#include "dbu/dbu_list_items.h"
 #include "rig/rig.h"
+#include "symbols/symbol_list.h"
 
 namespace xq::test {
 namespace {
@@ -25,8 +25,8 @@ const std::string kDown = ExtendedKey(kScanDown);
 // A list screen's rig: the tablet resting at (1000, 1000), so that a poll without a new report
 // gives no motion.
 struct ListRig : Rig {
-  ListRig(int16_t functionCode, int count, const std::string& heading, int16_t width) {
-    block.functionCode = functionCode;
+  ListRig(ListItems items, int count, const std::string& heading, int16_t width) {
+    m.list.items = items;
     m.list.listHeading = heading;
     m.list.listColumnWidth = width;
     m.list.listCount = static_cast<int16_t>(count);
@@ -44,7 +44,7 @@ struct ListRig : Rig {
 
 // Symbols SYM1, SYM2, ... numbered as their item.
 struct SymbolListRig : ListRig {
-  explicit SymbolListRig(int count) : ListRig(13, count, kSymbolHeading, 13) {
+  explicit SymbolListRig(int count) : ListRig(SymbolListItems(), count, kSymbolHeading, 13) {
     block.symbolCount = static_cast<int16_t>(count);
     for (int i = 1; i <= count; ++i) {
       block.symbolNames[i] = "SYM" + std::to_string(i);
@@ -69,8 +69,7 @@ struct SymbolListRig : ListRig {
 
 // DBU lines "U1/unit 1,...", "U2/unit 2,...", ...
 struct DbuListRig : ListRig {
-  explicit DbuListRig(int count) : ListRig(0, count, kDbuHeading, 26) {
-    block.infoSelection = 1;
+  explicit DbuListRig(int count) : ListRig(DbuListItems(), count, kDbuHeading, 26) {
     for (int i = 1; i <= count; ++i) block.dbuLines[i] = "U" + std::to_string(i) + "/unit " + std::to_string(i) + ",m,1";
   }
 };
@@ -182,25 +181,17 @@ TEST(ShowList, DbuNumbersShareTheirLastColumnWhateverTheirWidth) {
   EXPECT_EQ(rig.At(14, 40), (Cell{'2', 11, 0}));
 }
 
-TEST(DbuListEntryOf, SplitsTheTextBeforeTheFirstCommaIntoNameAndDescription) {
-  struct Case {
-    std::string line;
-    std::optional<DbuListEntry> entry;
-  };
-  const Case cases[] = {
-      {"Ft_In/2 tolerance,ft,in", DbuListEntry{"Ft_In", "2 tolerance"}},
-      {"Metres,m", DbuListEntry{"Metres", " "}},
-      {"Kilometres,km", DbuListEntry{"Kilome", " "}},
-      {"Furlongs/a long way to go,f", DbuListEntry{"Furlon", "a long way to "}},
-      {"A/b/c,x", DbuListEntry{"A", "b/c"}},
-      {"A/,x", DbuListEntry{"A", ""}},
-      {"Yd,x/y", DbuListEntry{"Yd", " "}},
-      {"NoComma/here", std::nullopt},
-      {"/nameless,x", std::nullopt},
-      {",x", std::nullopt},
-      {"", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(DbuListEntryOf(c.line), c.entry) << c.line;
+TEST(ShowList, StopsAtAnItemThatCannotBeShown) {
+  for (const std::string bad : {"NoComma", "/nameless,x"}) {
+    SCOPED_TRACE(bad);
+    DbuListRig rig(5);
+    rig.block.dbuLines[3] = bad;
+    EXPECT_FALSE(ShowList(rig.m));
+    // Drawing stopped at the bad item, after its number.
+    EXPECT_EQ(rig.Row(5), std::string(29, ' ') + "3");
+    EXPECT_EQ(rig.Row(6), "");
+    EXPECT_EQ(rig.m.list.rememberedItem, 0);
+  }
 }
 
 TEST(ShowList, TheFirstListOfARunPutsThePickerOnItemOne) {
@@ -237,42 +228,6 @@ TEST(ShowList, ALaterListKeepsThePickerAndPickItemStartsOnTheItemChosenLast) {
   PickItem(rig.m);
   EXPECT_EQ(rig.m.entry.entryText, "13");
   EXPECT_EQ(rig.MarkedItems(), std::vector<int>{13});
-}
-
-TEST(ShowList, AMalformedDbuLineReportsTheErrorAndRestoresTheWorkTable) {
-  for (const std::string bad : {"NoComma", "/nameless,x"}) {
-    SCOPED_TRACE(bad);
-    DbuListRig rig(5);
-    rig.block.dbuLines[3] = bad;
-    rig.block.workTableBackup[2][1] = "saved";
-    rig.block.workTable[2][1] = "changed";
-    rig.console.Locate(25, 1);
-    rig.console.Print("old prompt");
-    rig.console.SetForeground(7);
-    rig.script.Key("\r");
-    EXPECT_FALSE(ShowList(rig.m));
-    EXPECT_EQ(rig.Row(24), "Error in XQ.DBU...     Any key back to INFO menu");
-    EXPECT_EQ(rig.At(24, 1).foreground, 12);
-    EXPECT_EQ(rig.Row(25), "");
-    EXPECT_TRUE(rig.script.Empty());  // the key was waited for
-    EXPECT_EQ(rig.block.workTable, rig.block.workTableBackup);
-    // Drawing stopped at the bad item, after its number.
-    EXPECT_EQ(rig.Row(5), std::string(29, ' ') + "3");
-    EXPECT_EQ(rig.Row(6), "");
-    EXPECT_EQ(rig.m.list.rememberedItem, 0);
-  }
-}
-
-Step LeaveDbuFunction(Module&) { return {}; }
-Step ReturnHome(Module&) { return {}; }
-
-TEST(AfterListError, TakesTheDbuFunctionsWayOutWhenThereIsOne) {
-  Rig plain;
-  EXPECT_EQ(AfterListError(plain.m, Step{ReturnHome}).run, &ReturnHome);
-  FunctionSteps steps;
-  steps.leaveDbuFunction = Step{LeaveDbuFunction};
-  Rig withWayOut(StandInBlock(), steps);
-  EXPECT_EQ(AfterListError(withWayOut.m, Step{ReturnHome}).run, &LeaveDbuFunction);
 }
 
 TEST(PickItem, ArrowsMoveTheMarkByRowsAndColumns) {
