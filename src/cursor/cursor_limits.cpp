@@ -1,0 +1,57 @@
+#include "cursor/cursor_limits.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace xq {
+
+int16_t MaxCursorGap(int16_t radius) {
+  const int gap = 2 * static_cast<int>(radius) - 1;
+  return static_cast<int16_t>(std::clamp<int>(gap, std::numeric_limits<int16_t>::min(),
+                                              std::numeric_limits<int16_t>::max()));
+}
+
+int16_t GapForRadius(int16_t gap, int16_t radius) { return std::min(gap, MaxCursorGap(radius)); }
+
+bool IsOddGap(int16_t gap) { return gap % 2 != 0; }
+
+int16_t DigitCount(int16_t value) {
+  int16_t digits = 1;
+  for (int rest = value / 10; rest != 0; rest /= 10) ++digits;
+  return digits;
+}
+
+int16_t SampleStyleColour(int16_t storedColour) {
+  constexpr int16_t white = kCursorColourOffset + 15;
+  constexpr int16_t lightGrey = kCursorColourOffset + 7;
+  return storedColour == white ? lightGrey : storedColour;
+}
+
+int16_t ShownColourNumber(int16_t colourNumber) { return colourNumber == 15 ? int16_t{7} : colourNumber; }
+
+CursorRefusal RadiusChangeRefusal(int16_t type) {
+  return type == kCursorTypeFullScreen ? CursorRefusal::NoRadiusOnFullScreen : CursorRefusal::None;
+}
+
+CursorRefusal GapChangeRefusal(int16_t type, int16_t radius) {
+  if (type == kCursorTypeFullScreen) return CursorRefusal::NoGapOnFullScreen;
+  // Below radius 1 (a value the siblings should never leave) no gap could ever be accepted either.
+  if (radius <= kMinCursorRadius) return CursorRefusal::RadiusTooSmallForGap;
+  return CursorRefusal::None;
+}
+
+std::string_view RefusalMessage(CursorRefusal refusal) {
+  switch (refusal) {
+    case CursorRefusal::None:
+      return "";
+    case CursorRefusal::NoRadiusOnFullScreen:
+      return "No RADIUS on Cursor Type 3";
+    case CursorRefusal::NoGapOnFullScreen:
+      return "No GAP on Cursor Type 3";
+    case CursorRefusal::RadiusTooSmallForGap:
+      return "Radius too small for gap change";
+  }
+  return "";
+}
+
+}  // namespace xq
