@@ -34,8 +34,8 @@ TEST(CursorLimits, GapFieldWidthIsTheDigitsOfTheLargestGap) {
 }
 
 TEST(CursorLimits, OnlyOddGapsAreTaken) {
-  for (int16_t gap : {1, 3, 9, 19}) EXPECT_TRUE(IsOddGap(gap)) << gap;
-  for (int16_t gap : {2, 4, 10, 18}) EXPECT_FALSE(IsOddGap(gap)) << gap;
+  for (int gap : {1, 3, 9, 19}) EXPECT_TRUE(IsOddGap(static_cast<int16_t>(gap))) << gap;
+  for (int gap : {2, 4, 10, 18}) EXPECT_FALSE(IsOddGap(static_cast<int16_t>(gap))) << gap;
 }
 
 TEST(CursorLimits, WhiteIsShownInLightGreyButKeptAsStored) {
