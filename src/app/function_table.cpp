@@ -1,5 +1,6 @@
 #include "app/function_table.h"
 
+#include "cursor/cursor_settings.h"
 #include "symbols/symbol_information.h"
 
 namespace xq {
@@ -7,6 +8,7 @@ namespace xq {
 FunctionSteps ModuleFunctions() {
   FunctionSteps steps;
   steps.symbolInformation = Step{SymbolInformation};
+  steps.cursorSettings = Step{CursorSettings};
   return steps;
 }
 

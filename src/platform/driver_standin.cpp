@@ -13,7 +13,8 @@ int16_t NumberAt(std::span<DriverArg> args, size_t index) { return index < args.
 std::span<const DriverStandIn::Entry> DriverStandIn::Entries() {
   // Text screens are always on and nothing is drawn behind them; the terminal shows the grid
   // whenever the module waits, so composed texts are visible before any input is read. The
-  // drawing cursor is not drawn on the text screen.
+  // drawing cursor itself belongs to the main program's drawing screen: placing it draws nothing
+  // here, and only its sample is shown.
   static constexpr Entry kEntries[] = {
       {kEntryClearScreen, &DriverStandIn::ClearScreen},
       {kEntrySelectTextConsole, &DriverStandIn::Accept},
@@ -26,8 +27,8 @@ std::span<const DriverStandIn::Entry> DriverStandIn::Entries() {
       {StandInEntries::kDrawLine, &DriverStandIn::DrawLine},
       {StandInEntries::kReadTablet, &DriverStandIn::ReadTablet},
       {StandInEntries::kReadPointer, &DriverStandIn::ReadPointer},
-      {StandInEntries::kSetCursorStyle, &DriverStandIn::Accept},
-      {StandInEntries::kToggleCursorSample, &DriverStandIn::Accept},
+      {StandInEntries::kSetCursorStyle, &DriverStandIn::SetCursorStyle},
+      {StandInEntries::kToggleCursorSample, &DriverStandIn::ToggleCursorSample},
       {StandInEntries::kPlaceCursor, &DriverStandIn::Accept},
       {StandInEntries::kResumeDrawing, &DriverStandIn::Accept},
   };
@@ -41,7 +42,21 @@ void DriverStandIn::Call(int16_t entry, std::span<DriverArg> args) {
   throw DriverFault{entry};
 }
 
-void DriverStandIn::ClearScreen(std::span<DriverArg>) { grid_.Clear(); }
+void DriverStandIn::ClearScreen(std::span<DriverArg>) {
+  grid_.Clear();
+  cursorSample_.Forget();
+}
+
+void DriverStandIn::SetCursorStyle(std::span<DriverArg> args) {
+  cursorStyle_ = CursorStyle{NumberAt(args, 0), NumberAt(args, 1), NumberAt(args, 2), NumberAt(args, 3)};
+}
+
+// The first call draws the sample centred on the cell of the pixel given; the second takes it
+// away, whatever style was set meanwhile, so no change of style can leave debris behind.
+void DriverStandIn::ToggleCursorSample(std::span<DriverArg> args) {
+  const CursorStyle& s = cursorStyle_;
+  cursorSample_.Toggle(grid_, s.radius, s.gap, s.type, s.colour, NumberAt(args, 0), NumberAt(args, 1));
+}
 
 void DriverStandIn::ReadTablet(std::span<DriverArg> args) {
   if (args.size() < 3) throw DriverFault{StandInEntries::kReadTablet};

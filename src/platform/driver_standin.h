@@ -6,6 +6,7 @@
 #include <span>
 
 #include "platform/cell_grid.h"
+#include "platform/cursor_sample.h"
 #include "platform/input_pump.h"
 #include "platform/resident_driver.h"
 
@@ -71,9 +72,17 @@ class DriverStandIn : public ResidentDriver {
   void DrawLine(std::span<DriverArg> args);
   void ReadTablet(std::span<DriverArg> args);
   void ReadPointer(std::span<DriverArg> args);
+  void SetCursorStyle(std::span<DriverArg> args);
+  void ToggleCursorSample(std::span<DriverArg> args);
 
   CellGrid& grid_;
   InputPump& input_;
+  // The drawing cursor's style as last set: radius, gap, type 0 to 2, colour with 128 added.
+  struct CursorStyle {
+    int16_t radius = 0, gap = 0, type = 0, colour = 0;
+  };
+  CursorStyle cursorStyle_;
+  CursorSampleLayer cursorSample_;
 };
 
 }  // namespace xq

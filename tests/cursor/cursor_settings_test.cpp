@@ -4,6 +4,7 @@
 
 #include "frame/return_paths.h"
 #include "frame/run_loop.h"
+#include "platform/cursor_sample.h"
 #include "rig/rig.h"
 
 namespace xq::test {
@@ -246,6 +247,24 @@ TEST(CursorSettings, UnchangedValuesLeaveTheSampleAlone) {
   EXPECT_EQ(rig.Run(), Sibling::InfoMenu);
   EXPECT_EQ(rig.driver.CallsTo(rig.block.entryToggleCursorSample).size(), 1u);
   EXPECT_EQ(rig.Params(), Style{});
+}
+
+// Through the stand-in: after any run of changes the sample area shows the last style's sample
+// and nothing else.
+TEST(CursorSettings, TheSampleAreaShowsOnlyTheLastStyle) {
+  CursorRig rig;
+  rig.script.Keys("1\r10\r" "2\r19\r" "3\r2\r" "3\r3\r" "4\r15\r" "3\r1\r" "1\r3\r" "4\r03\r").Later();
+  rig.RunUntilWaiting();
+  ASSERT_EQ(rig.Params(), (Style{3, 5, 0, 131})) << "the gap clamped when the radius dropped";
+  std::vector<std::vector<Cell>> expected(kSampleBottomRow + 1, std::vector<Cell>(kScreenColumns + 1));
+  for (const SampleCell& cell : CursorSampleCells(3, 5, 0, 10, 21)) {
+    expected[cell.row][cell.column] = Cell{cell.glyph, 3, 0};
+  }
+  for (int row = 1; row <= kSampleBottomRow; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      EXPECT_EQ(rig.At(row, column), expected[row][column]) << "row " << row << ", column " << column;
+    }
+  }
 }
 
 }  // namespace
