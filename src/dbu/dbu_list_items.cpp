@@ -78,8 +78,4 @@ void ReportDbuListError(Module& m) {
   RestoreWorkTable(m);
 }
 
-Step AfterListError(const Module& m, Step fallback) {
-  return m.functions.leaveDbuFunction.run != nullptr ? m.functions.leaveDbuFunction : fallback;
-}
-
 }  // namespace xq

@@ -32,11 +32,8 @@ int DbuNumberColumn(int itemStart, int item);
 std::string TwoCellItemNumber(int item);
 
 // ShowList stopped at a line it could not show: says so, waits for a key and puts the work
-// table back as it was before the DBU function changed it.
+// table back as it was before the DBU function changed it. The function then goes on with
+// frame.running.wayOut.
 void ReportDbuListError(Module& m);
-
-// Where the DBU function goes after a list error: its own way out when it has one, otherwise
-// the fallback the caller names.
-Step AfterListError(const Module& m, Step fallback);
 
 }  // namespace xq

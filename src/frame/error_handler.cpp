@@ -7,8 +7,6 @@
 #include "console/number_text.h"
 #include "console/screen_text.h"
 #include "console/text_utils.h"
-#include "frame/return_paths.h"
-#include "module/block_codes.h"
 #include "module/module_error.h"
 #include "platform/pc_colours.h"
 
@@ -56,9 +54,7 @@ Step HandleError(Module& m, int16_t number) {
   m.console.Print("    Hit any key ");
   Pause(m);
   WaitKey(m);
-  if (m.block.functionCode == kSymbolInformationCode) return Step{ReturnToMainProgram};
-  if (m.block.infoSelection == kInfoDatabaseUnits && m.functions.leaveDbuFunction.run) return m.functions.leaveDbuFunction;
-  return Step{ReturnToInfoMenu};
+  return m.frame.running.wayOut;
 }
 
 }  // namespace xq

@@ -7,27 +7,33 @@ namespace xq {
 
 namespace {
 
-Step OrReturn(Step function, Step returnPath) { return function.run ? function : returnPath; }
-
-Step Dispatch(Module& m) {
-  const FunctionSteps& f = m.functions;
-  if (m.block.functionCode == kSymbolInformationCode) return OrReturn(f.symbolInformation, Step{ReturnToMainProgram});
-  switch (m.block.infoSelection) {
+RunningFunction RunningFunctionFor(const HandoverBlock& b, const FunctionSteps& f) {
+  if (b.functionCode == kSymbolInformationCode) {
+    return {RunFunction::SymbolInformation, f.symbolInformation, Step{ReturnToMainProgram}};
+  }
+  const Step toInfoMenu{ReturnToInfoMenu};
+  switch (b.infoSelection) {
     case kInfoDatabaseUnits:
-      m.frame.dbuSelectMode = 1;
-      return OrReturn(f.databaseUnits, Step{ReturnToInfoMenu});
+      return {RunFunction::DatabaseUnits, f.databaseUnits, f.leaveDbuFunction.run ? f.leaveDbuFunction : toInfoMenu};
     case kInfoTabletScaling:
-      return OrReturn(f.tabletScaling, Step{ReturnToInfoMenu});
+      return {RunFunction::TabletScaling, f.tabletScaling, toInfoMenu};
     case kInfoCursorSettings:
-      return OrReturn(f.cursorSettings, Step{ReturnToInfoMenu});
+      return {RunFunction::CursorSettings, f.cursorSettings, toInfoMenu};
     default:
-      return Step{ReturnToInfoMenu};
+      return {RunFunction::None, toInfoMenu, toInfoMenu};
   }
 }
 
 }  // namespace
 
+void RecordRunningFunction(Module& m) {
+  RunningFunction running = RunningFunctionFor(m.block, m.functions);
+  if (running.first.run == nullptr) running.first = running.wayOut;
+  m.frame.running = running;
+}
+
 Step StartUp(Module& m) {
+  RecordRunningFunction(m);
   m.driver.Bind(m.block.driverSegment);
   const bool fastTablet = m.block.tabletType == kFastTablet;
   m.frame.pollPauseCount = fastTablet ? 0 : 3500;
@@ -37,7 +43,8 @@ Step StartUp(Module& m) {
   m.frame.anchorX = m.block.tabletX;
   m.frame.anchorY = m.block.tabletY;
   ResetScreen(m);
-  return Dispatch(m);
+  if (m.frame.running.function == RunFunction::DatabaseUnits) m.frame.dbuSelectMode = 1;
+  return m.frame.running.first;
 }
 
 void ResetScreen(Module& m) {

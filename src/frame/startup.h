@@ -5,9 +5,13 @@
 
 namespace xq {
 
-// Binds the driver, sets the tablet-poll tuning and the run's start values, resets the screen
-// and hands control to the requested function.
+// Records the running function, binds the driver, sets the tablet-poll tuning and the run's
+// start values, resets the screen and hands control to the requested function.
 Step StartUp(Module& m);
+
+// Decides from the block which function runs, its first step and its way out, into
+// frame.running. A function that is not built goes straight to its return path.
+void RecordRunningFunction(Module& m);
 
 // Clears the display and leaves the console cursor hidden at row 1, column 1.
 void ResetScreen(Module& m);

@@ -19,7 +19,24 @@ enum class Sibling { MainProgram, InfoMenu };
 
 struct Module;
 
+// A screen step hands control on by returning the step that comes next; a step without a
+// function to run ends the run (a return path has set frame.handBack).
+struct Step {
+  Step (*run)(Module&) = nullptr;
+};
+
+enum class RunFunction { None, SymbolInformation, DatabaseUnits, TabletScaling, CursorSettings };
+
+// Which function the run serves, decided once at start-up, and where its failures continue: the
+// error handler and the screens' error paths go on with wayOut.
+struct RunningFunction {
+  RunFunction function = RunFunction::None;
+  Step first;
+  Step wayOut;
+};
+
 struct FrameState {
+  RunningFunction running;
   int16_t pollPauseCount = 0;
   int16_t tabletDivisor = 0;
   int16_t dbuTableChanged = 0;
@@ -115,12 +132,6 @@ struct ListState {
   int16_t pickYMax = 0;
   int16_t listTopRow = 0;
   int16_t markerErase = 0;
-};
-
-// A screen step hands control on by returning the step that comes next; a step without a
-// function to run ends the run (a return path has set frame.handBack).
-struct Step {
-  Step (*run)(Module&) = nullptr;
 };
 
 // The first steps of the four functions and the DBU function's way out. A function that is not

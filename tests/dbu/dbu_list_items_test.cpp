@@ -58,17 +58,5 @@ TEST(ReportDbuListError, SaysSoWaitsForAKeyAndRestoresTheWorkTable) {
   EXPECT_EQ(rig.block.workTable, rig.block.workTableBackup);
 }
 
-Step LeaveDbuFunction(Module&) { return {}; }
-Step ReturnHome(Module&) { return {}; }
-
-TEST(AfterListError, TakesTheDbuFunctionsWayOutWhenThereIsOne) {
-  Rig plain;
-  EXPECT_EQ(AfterListError(plain.m, Step{ReturnHome}).run, &ReturnHome);
-  FunctionSteps steps;
-  steps.leaveDbuFunction = Step{LeaveDbuFunction};
-  Rig withWayOut(StandInBlock(), steps);
-  EXPECT_EQ(AfterListError(withWayOut.m, Step{ReturnHome}).run, &LeaveDbuFunction);
-}
-
 }  // namespace
 }  // namespace xq::test

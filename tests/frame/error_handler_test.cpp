@@ -4,6 +4,7 @@
 
 #include "frame/return_paths.h"
 #include "frame/run_loop.h"
+#include "frame/startup.h"
 #include "module/module_error.h"
 #include "rig/rig.h"
 
@@ -86,6 +87,7 @@ TEST(ErrorHandler, ContinuesOnTheReturnPathOfTheRunningFunction) {
     block.functionCode = c.functionCode;
     block.infoSelection = c.infoSelection;
     Rig rig(block, FunctionSteps{{}, {}, {}, {}, Step{LeaveUnits}});
+    RecordRunningFunction(rig.m);
     rig.script.Key(" ");
     EXPECT_EQ(HandleError(rig.m, 25).run, c.expected) << c.functionCode << "/" << c.infoSelection;
   }

@@ -32,6 +32,7 @@ struct DispatchCase {
   int16_t infoSelection;
   const char* started;  // empty: none, straight back
   Sibling sibling;
+  RunFunction recorded;
 };
 
 class DispatchTest : public testing::TestWithParam<DispatchCase> {};
@@ -48,17 +49,19 @@ TEST_P(DispatchTest, StartsTheRequestedFunctionOrReturnsAtOnce) {
     EXPECT_EQ(rig.m.frame.handBack, c.sibling);
   }
   EXPECT_EQ(rig.m.frame.dbuSelectMode, c.infoSelection == 1 && c.functionCode != 13 ? 1 : 0);
+  EXPECT_EQ(rig.m.frame.running.function, c.recorded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DispatchTest,
-                         testing::Values(DispatchCase{13, 0, "symbols", Sibling::MainProgram},
-                                         DispatchCase{13, 1, "symbols", Sibling::MainProgram},
-                                         DispatchCase{0, 1, "units", Sibling::InfoMenu},
-                                         DispatchCase{12, 2, "scaling", Sibling::InfoMenu},
-                                         DispatchCase{0, 3, "cursor", Sibling::InfoMenu},
-                                         DispatchCase{0, 0, "", Sibling::InfoMenu},
-                                         DispatchCase{0, 4, "", Sibling::InfoMenu},
-                                         DispatchCase{14, -1, "", Sibling::InfoMenu}));
+                         testing::Values(
+                             DispatchCase{13, 0, "symbols", Sibling::MainProgram, RunFunction::SymbolInformation},
+                             DispatchCase{13, 1, "symbols", Sibling::MainProgram, RunFunction::SymbolInformation},
+                             DispatchCase{0, 1, "units", Sibling::InfoMenu, RunFunction::DatabaseUnits},
+                             DispatchCase{12, 2, "scaling", Sibling::InfoMenu, RunFunction::TabletScaling},
+                             DispatchCase{0, 3, "cursor", Sibling::InfoMenu, RunFunction::CursorSettings},
+                             DispatchCase{0, 0, "", Sibling::InfoMenu, RunFunction::None},
+                             DispatchCase{0, 4, "", Sibling::InfoMenu, RunFunction::None},
+                             DispatchCase{14, -1, "", Sibling::InfoMenu, RunFunction::None}));
 
 TEST(StartUp, FunctionsNotBuiltGoStraightToTheirReturnPath) {
   HandoverBlock block = StandInBlock();
