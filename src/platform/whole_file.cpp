@@ -57,24 +57,53 @@ class TemporaryFile {
   bool renamed_ = false;
 };
 
-void WriteAll(const FileDescriptor& file, std::string_view text, const std::string& path) {
-  while (!text.empty()) {
-    const ssize_t count = ::write(file.Get(), text.data(), text.size());
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      ThrowSystemError("writing " + path);
+// Runs the seam around one step; the step returns what its system call did (0 or more for done).
+class Steps {
+ public:
+  explicit Steps(const ReplaceSeam& seam) : seam_(seam) {}
+
+  // The step's result, or -1 with errno set to the failure the seam asked for.
+  template <typename Call>
+  auto Run(ReplaceStep step, Call call) const -> decltype(call()) {
+    if (seam_.before) {
+      if (const int failure = seam_.before(step); failure != 0) {
+        errno = failure;
+        return -1;
+      }
     }
-    text.remove_prefix(static_cast<std::size_t>(count));
+    const auto result = call();
+    if (result >= 0 && seam_.after) {
+      const int savedErrno = errno;
+      seam_.after(step);
+      errno = savedErrno;
+    }
+    return result;
   }
+
+ private:
+  const ReplaceSeam& seam_;
+};
+
+void WriteAll(const FileDescriptor& file, std::string_view text, const std::string& path, const Steps& steps) {
+  const ssize_t written = steps.Run(ReplaceStep::Write, [&]() -> ssize_t {
+    while (!text.empty()) {
+      const ssize_t count = ::write(file.Get(), text.data(), text.size());
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) return -1;
+      text.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return 0;
+  });
+  if (written < 0) ThrowSystemError("writing " + path);
 }
 
 // The rename is done; syncing the directory only makes it durable sooner, and a failure here
 // cannot be undone, so it is not reported.
-void SyncDirectoryOf(const std::string& path) {
+void SyncDirectoryOf(const std::string& path, const Steps& steps) {
   std::filesystem::path directory = std::filesystem::path(path).parent_path();
   if (directory.empty()) directory = ".";
   FileDescriptor handle(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (handle.IsOpen()) ::fsync(handle.Get());
+  if (handle.IsOpen()) steps.Run(ReplaceStep::DirectoryFlush, [&] { return ::fsync(handle.Get()); });
 }
 
 }  // namespace
@@ -95,13 +124,15 @@ std::string ReadWholeFile(const std::string& path) {
   }
 }
 
-void ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
+void ReplaceFileAtomically(const std::string& path, std::string_view bytes, const ReplaceSeam& seam) {
+  const Steps steps(seam);
   struct stat old {};
   const bool oldExists = ::stat(path.c_str(), &old) == 0;
   // Beside the old file, so that the rename stays on one file system.
   TemporaryFile temporary(path + "." + std::to_string(::getpid()) + ".tmp");
-  FileDescriptor file(::open(temporary.Path().c_str(),
-                             O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666));
+  FileDescriptor file(steps.Run(ReplaceStep::Create, [&] {
+    return ::open(temporary.Path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  }));
   if (!file.IsOpen()) {
     temporary.MarkRenamed();  // nothing was created, and a file of that name is not ours
     ThrowSystemError("creating " + temporary.Path());
@@ -109,12 +140,16 @@ void ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
   if (oldExists && ::fchmod(file.Get(), old.st_mode & 07777) != 0) {
     ThrowSystemError("setting the mode of " + temporary.Path());
   }
-  WriteAll(file, bytes, temporary.Path());
-  if (::fsync(file.Get()) != 0) ThrowSystemError("flushing " + temporary.Path());
+  WriteAll(file, bytes, temporary.Path(), steps);
+  if (steps.Run(ReplaceStep::Flush, [&] { return ::fsync(file.Get()); }) != 0) {
+    ThrowSystemError("flushing " + temporary.Path());
+  }
   if (file.Close() != 0) ThrowSystemError("closing " + temporary.Path());
-  if (::rename(temporary.Path().c_str(), path.c_str()) != 0) ThrowSystemError("replacing " + path);
+  if (steps.Run(ReplaceStep::Rename, [&] { return ::rename(temporary.Path().c_str(), path.c_str()); }) != 0) {
+    ThrowSystemError("replacing " + path);
+  }
   temporary.MarkRenamed();
-  SyncDirectoryOf(path);
+  SyncDirectoryOf(path, steps);
 }
 
 }  // namespace xq

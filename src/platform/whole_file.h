@@ -2,6 +2,7 @@
 // Files read and written whole: the handover block and the DBU file are small, and a save must
 // never leave half a file behind.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,9 +11,22 @@ namespace xq {
 // The bytes of the file. Throws std::system_error with the errno of the failure.
 std::string ReadWholeFile(const std::string& path);
 
+// The steps of a replace, in their order.
+enum class ReplaceStep { Create, Write, Flush, Rename, DirectoryFlush };
+
+// A test seam into a replace. before is asked before each step: an errno makes the step fail
+// with it, as a full disk (ENOSPC) or a read-only one (EROFS) would; 0 lets the step run. after
+// is told of each step that is done (a test may stop the process there).
+struct ReplaceSeam {
+  std::function<int(ReplaceStep)> before;
+  std::function<void(ReplaceStep)> after;
+};
+
 // Replaces the file at path with bytes atomically: a temporary file beside it is written,
-// flushed and renamed over it, so the old file stays whole unless the new one is complete. The
-// new file keeps the old one's permissions. Throws std::system_error with the errno of the failure.
-void ReplaceFileAtomically(const std::string& path, std::string_view bytes);
+// flushed and renamed over it, so the old file stays whole unless the new one is complete, and
+// no temporary file is left when a step fails. The new file keeps the old one's permissions.
+// Throws std::system_error with the errno of the failure; once the rename is done, a failed
+// flush of the directory is not one (the new file is in place and there is nothing to undo).
+void ReplaceFileAtomically(const std::string& path, std::string_view bytes, const ReplaceSeam& seam = {});
 
 }  // namespace xq

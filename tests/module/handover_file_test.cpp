@@ -21,6 +21,7 @@
 
 #include "module/handover_fields.h"
 #include "rig/rig.h"
+#include "support/private_mount.h"
 
 namespace xq {
 namespace {
@@ -574,14 +575,20 @@ class ReadOnlyDirectory {
   std::filesystem::path directory_;
 };
 
+// Permissions do not bind root, as whom CI runs; a read-only mount of the directory binds everyone.
 TEST_F(FailedSave, InADirectoryThatIsNotWritable) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  int error = 0;
-  {
-    const ReadOnlyDirectory readOnly(scratch_.Path());
-    error = SaveErrno(file_, Path(), block_);
+  if (geteuid() != 0) {
+    int error = 0;
+    {
+      const ReadOnlyDirectory readOnly(scratch_.Path());
+      error = SaveErrno(file_, Path(), block_);
+    }
+    EXPECT_EQ(error, EACCES);
+  } else {
+    if (!test::PrivateMount::Available()) GTEST_SKIP() << "root without the right to mount";
+    const test::PrivateMount readOnly = test::PrivateMount::ReadOnly(scratch_.Path());
+    EXPECT_EQ(SaveErrno(file_, Path(), block_), EROFS);
   }
-  EXPECT_EQ(error, EACCES);
   ExpectOldFileWhole();
 }
 

@@ -1,0 +1,189 @@
+// Saves that fail or are cut off: whatever step fails, and wherever the process is killed, the
+// block is the old one or the new one, whole, and no temporary file is left.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "fault_run.h"
+#include "platform/whole_file.h"
+#include "support/private_mount.h"
+#include "support/scratch_dir.h"
+
+namespace xq::faults {
+namespace {
+
+using namespace std::chrono_literals;
+using test::PrivateMount;
+using test::ScratchDir;
+
+const std::string kOld = "tabletX = 1\n";
+const std::string kNew = "tabletX = 2\n# longer than the old one\n";
+
+std::vector<std::string> FilesIn(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+const char* StepName(ReplaceStep step) {
+  switch (step) {
+    case ReplaceStep::Create:
+      return "Create";
+    case ReplaceStep::Write:
+      return "Write";
+    case ReplaceStep::Flush:
+      return "Flush";
+    case ReplaceStep::Rename:
+      return "Rename";
+    case ReplaceStep::DirectoryFlush:
+      return "DirectoryFlush";
+  }
+  return "?";
+}
+
+const ReplaceStep kSteps[] = {ReplaceStep::Create, ReplaceStep::Write, ReplaceStep::Flush, ReplaceStep::Rename,
+                              ReplaceStep::DirectoryFlush};
+
+// --- a step that fails, with the errno of a full or a read-only disk ---
+
+struct StepFailure {
+  ReplaceStep step;
+  int error;
+  const char* message;  // how the failure is told, before the errno's text
+};
+
+void PrintTo(const StepFailure& failure, std::ostream* out) { *out << StepName(failure.step); }
+
+class FailingStep : public testing::TestWithParam<StepFailure> {};
+
+TEST_P(FailingStep, LeavesTheOldFileWholeAndNoTemporary) {
+  const auto [step, error, message] = GetParam();
+  ScratchDir dir;
+  dir.WriteFile("XQ.HND", kOld);
+  const ReplaceSeam seam{[step = step, error = error](ReplaceStep now) { return now == step ? error : 0; }, {}};
+  try {
+    ReplaceFileAtomically(dir / "XQ.HND", kNew, seam);
+    FAIL() << "the save did not fail";
+  } catch (const std::system_error& failure) {
+    EXPECT_EQ(failure.code().value(), error);
+    EXPECT_TRUE(std::string(failure.what()).starts_with(message)) << failure.what();
+    EXPECT_TRUE(std::string(failure.what()).ends_with(std::strerror(error))) << failure.what();
+  }
+  EXPECT_EQ(dir.ReadFile("XQ.HND"), kOld);
+  EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"XQ.HND"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, FailingStep,
+                         testing::Values(StepFailure{ReplaceStep::Create, EROFS, "creating "},
+                                         StepFailure{ReplaceStep::Write, ENOSPC, "writing "},
+                                         StepFailure{ReplaceStep::Flush, ENOSPC, "flushing "},
+                                         StepFailure{ReplaceStep::Rename, EROFS, "replacing "}),
+                         [](const testing::TestParamInfo<StepFailure>& failure) {
+                           return StepName(failure.param.step);
+                         });
+
+TEST(FailingStep, AFailedFlushOfTheDirectoryComesAfterTheNewFileIsInPlace) {
+  ScratchDir dir;
+  dir.WriteFile("XQ.HND", kOld);
+  ReplaceFileAtomically(dir / "XQ.HND", kNew,
+                        ReplaceSeam{[](ReplaceStep now) { return now == ReplaceStep::DirectoryFlush ? EIO : 0; }, {}});
+  EXPECT_EQ(dir.ReadFile("XQ.HND"), kNew);
+  EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"XQ.HND"});
+}
+
+// --- a kill before the first step and after each one ---
+
+struct KillPoint {
+  const char* name;
+  ReplaceStep step;
+  bool afterIt;
+  bool newFileInPlace;
+};
+
+void PrintTo(const KillPoint& point, std::ostream* out) { *out << point.name; }
+
+class KilledSave : public testing::TestWithParam<KillPoint> {};
+
+TEST_P(KilledSave, LeavesTheOldOrTheNewFileWhole) {
+  const KillPoint point = GetParam();
+  ScratchDir dir;
+  dir.WriteFile("XQ.HND", kOld);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const auto killHere = [&](ReplaceStep now, bool after) {
+      if (now == point.step && after == point.afterIt) raise(SIGKILL);
+    };
+    ReplaceFileAtomically(dir / "XQ.HND", kNew,
+                          ReplaceSeam{[&](ReplaceStep now) { return killHere(now, false), 0; },
+                                      [&](ReplaceStep now) { killHere(now, true); }});
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(dir.ReadFile("XQ.HND"), point.newFileInPlace ? kNew : kOld);
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, KilledSave,
+                         testing::Values(KillPoint{"BeforeCreating", ReplaceStep::Create, false, false},
+                                         KillPoint{"AfterCreating", ReplaceStep::Create, true, false},
+                                         KillPoint{"AfterWriting", ReplaceStep::Write, true, false},
+                                         KillPoint{"AfterFlushing", ReplaceStep::Flush, true, false},
+                                         KillPoint{"BeforeRenaming", ReplaceStep::Rename, false, false},
+                                         KillPoint{"AfterRenaming", ReplaceStep::Rename, true, true},
+                                         KillPoint{"AfterFlushingTheDirectory", ReplaceStep::DirectoryFlush, true,
+                                                   true}),
+                         [](const testing::TestParamInfo<KillPoint>& point) { return point.param.name; });
+
+// --- the real module on a disk of its own ---
+
+// A run that does nothing but hand back, so it writes the block at once.
+class OwnDisk : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!PrivateMount::Available()) GTEST_SKIP() << "no right to mount";
+  }
+  FaultRun run{WithEntry(DemoFile("XQ.HND"), "drawingTable[0][2]", "0")};
+};
+
+TEST_F(OwnDisk, AFullOneFailsTheSaveWithItsReasonAndKeepsTheOldBlock) {
+  const PrivateMount disk = PrivateMount::Tmpfs(run.dir.WorkDir(), 64 * 1024);
+  run.dir.WriteBlock(run.block);
+  run.dir.WriteWorkFile("XQ.DBU", run.dbu);
+  disk.FillUp();
+  run.session.Start({run.dir.Module()}, run.dir.WorkDir());
+  EXPECT_EQ(run.session.WaitExit(10s), 3);
+  EXPECT_NE(run.session.Transcript().find("xqset: cannot write XQ.HND: writing "), std::string::npos)
+      << run.session.Transcript();
+  EXPECT_NE(run.session.Transcript().find(": No space left on device"), std::string::npos);
+  EXPECT_EQ(run.dir.Block(), run.block);
+  EXPECT_EQ(FilesIn(run.dir.WorkDir()), (std::vector<std::string>{"XQ.DBU", "XQ.HND", "filler"}));
+}
+
+TEST_F(OwnDisk, AReadOnlyOneFailsTheSaveWithItsReasonAndKeepsTheOldBlock) {
+  const PrivateMount disk = PrivateMount::Tmpfs(run.dir.WorkDir(), 64 * 1024);
+  run.dir.WriteBlock(run.block);
+  run.dir.WriteWorkFile("XQ.DBU", run.dbu);
+  disk.MakeReadOnly();
+  run.session.Start({run.dir.Module()}, run.dir.WorkDir());
+  EXPECT_EQ(run.session.WaitExit(10s), 3);
+  EXPECT_NE(run.session.Transcript().find("xqset: cannot write XQ.HND: creating "), std::string::npos)
+      << run.session.Transcript();
+  EXPECT_TRUE(run.FilesUntouched());
+}
+
+}  // namespace
+}  // namespace xq::faults
