@@ -6,39 +6,31 @@ namespace xq {
 
 namespace {
 
-void TrimBlanks(std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) {
-    text.clear();
-    return;
-  }
-  text.erase(0, first);
-  text.erase(text.find_last_not_of(' ') + 1);
-}
-
-bool IsAsciiLetter(unsigned char code) { return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z'); }
+char FoldAsciiLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
+std::string_view TrimBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool EqualIgnoringBlanksAndCase(std::string_view a, std::string_view b) {
+  a = TrimBlanks(a);
+  b = TrimBlanks(b);
+  if (a.empty() || a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldAsciiLetter(a[i]) != FoldAsciiLetter(b[i])) return false;
+  }
+  return true;
+}
+
 void EqualIgnoringCase(Module& m) {
   CompareState& c = m.compare;
-  TrimBlanks(c.compareLeft);
-  TrimBlanks(c.compareRight);
-  c.compareEqual = 1;
-  if (c.compareLeft.size() != c.compareRight.size() || c.compareLeft.empty()) {
-    c.compareEqual = 0;
-    return;
-  }
-  for (size_t i = 0; i < c.compareLeft.size() && c.compareEqual == 1; ++i) {
-    const auto a = static_cast<unsigned char>(c.compareLeft[i]);
-    const auto b = static_cast<unsigned char>(c.compareRight[i]);
-    if (IsAsciiLetter(a)) {
-      const int otherCase = a <= 'Z' ? a + 32 : a - 32;
-      if (b != a && b != otherCase) c.compareEqual = 0;
-    } else if (b != a) {
-      c.compareEqual = 0;
-    }
-  }
+  c.compareLeft = std::string(TrimBlanks(c.compareLeft));
+  c.compareRight = std::string(TrimBlanks(c.compareRight));
+  c.compareEqual = EqualIgnoringBlanksAndCase(c.compareLeft, c.compareRight) ? 1 : 0;
 }
 
 void Pause(Module& m) { m.pauser.Pause(kMessagePausePasses); }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <utility>
+
 #include "rig/rig.h"
 
 namespace xq::test {
@@ -20,6 +23,7 @@ TEST_P(EqualIgnoringCaseTest, FoldsOnlyAsciiLettersAndIgnoresSurroundingBlanks) 
   Rig rig;
   rig.m.compare.compareLeft = c.left;
   rig.m.compare.compareRight = c.right;
+  EXPECT_EQ(EqualIgnoringBlanksAndCase(c.left, c.right), c.equal) << "'" << c.left << "' vs '" << c.right << "'";
   EqualIgnoringCase(rig.m);
   EXPECT_EQ(rig.m.compare.compareEqual, c.equal ? 1 : 0) << "'" << c.left << "' vs '" << c.right << "'";
   for (const std::string& operand : {rig.m.compare.compareLeft, rig.m.compare.compareRight}) {
@@ -36,6 +40,12 @@ INSTANTIATE_TEST_SUITE_P(
                     CompareCase{"\xe9", "\xe9", true}, CompareCase{"Zz", "zZ", true},
                     CompareCase{"ab", "abc", false}, CompareCase{"a b", "A B", true},
                     CompareCase{"a\tb", "a b", false}));
+
+TEST(TrimBlanks, DropsOnlyTheBlanksAtEitherEnd) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"  Ft In  ", "Ft In"}, {"x", "x"}, {"", ""}, {"    ", ""}, {"\tx ", "\tx"}, {" a  b", "a  b"}};
+  for (const auto& [text, trimmed] : cases) EXPECT_EQ(TrimBlanks(text), trimmed) << "'" << text << "'";
+}
 
 TEST(EqualIgnoringCase, LeavesBothOperandsTrimmedWhateverTheResult) {
   Rig rig;

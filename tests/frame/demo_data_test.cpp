@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "console/number_text.h"
+#include "console/text_utils.h"
 #include "module/handover_block.h"
 #include "module/handover_file.h"
 #include "platform/driver_standin.h"
@@ -53,24 +54,6 @@ std::vector<std::string> DbuLines() {
     start = end + 2;
   }
   return lines;
-}
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
-// Blanks at both ends ignored, ASCII letters folded; an empty text equals nothing.
-bool SameUnit(std::string_view a, std::string_view b) {
-  a = Trimmed(a);
-  b = Trimmed(b);
-  if (a.empty() || b.empty() || a.size() != b.size()) return false;
-  const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
 }
 
 struct DecodedDbu {
@@ -150,7 +133,7 @@ DecodedDbu DecodeDbuLine(std::string_view line) {
   table[0][2] = NumberText(count);
   for (int i = 1; i <= count; ++i) {
     for (int j = 1; j <= count; ++j) {
-      if (j != i && SameUnit(table[static_cast<std::size_t>(i)][2],
+      if (j != i && EqualIgnoringBlanksAndCase(table[static_cast<std::size_t>(i)][2],
                              table[static_cast<std::size_t>(j)][2])) {
         return refuse("unit repeated", j);
       }
@@ -250,7 +233,7 @@ TEST(DemoDbuFile, EveryLineKeepsTheEditorsLimits) {
     const std::string name = header.substr(0, slash);
     EXPECT_GE(name.size(), 1u);
     EXPECT_LE(name.size(), 6u);
-    EXPECT_EQ(Trimmed(name), name) << "blanks around the name";
+    EXPECT_EQ(TrimBlanks(name), name) << "blanks around the name";
     if (slash != std::string::npos) {
       const std::string description = header.substr(slash + 1);
       EXPECT_GE(description.size(), 1u) << "a '/' without a description";
@@ -282,7 +265,7 @@ TEST(DemoDbuFile, ShowsTheWorkedExampleAndEveryKindOfUnit) {
     const DecodedDbu decoded = DecodeDbuLine(line);
     fraction = fraction || decoded.table[0][1] != "D";
     for (std::size_t row = 1; row < decoded.table.size(); ++row) {
-      units.emplace_back(Trimmed(decoded.table[row][2]));
+      units.emplace_back(TrimBlanks(decoded.table[row][2]));
     }
   }
   EXPECT_TRUE(fraction) << "no fractions of an inch";
