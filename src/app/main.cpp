@@ -3,7 +3,9 @@
 // control to the sibling program that comes next.
 //
 // Exit statuses (the module normally ends by becoming the sibling):
-//   2   the block is missing, unreadable or has a line that cannot be read (nothing was changed)
+//   0   --help or --version answered
+//   2   the block is missing, unreadable or has a line that cannot be read, or an unknown
+//       argument (nothing was changed)
 //   3   no usable terminal, or the block could not be written back
 //   10  the main drawing program "XQ3.EXE" is not there to hand back to (the block was written)
 //   11  the INFO menu program "XQINFO.EXE" is not there to hand back to (the block was written)
@@ -13,6 +15,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/command_line.h"
 #include "app/function_table.h"
 #include "app/terminal_module.h"
 #include "frame/run_loop.h"
@@ -25,9 +28,36 @@ constexpr const char* kBlockFile = "XQ.HND";
 constexpr int kExitBadBlock = 2;
 constexpr int kExitNoTerminalOrBlock = 3;
 
+constexpr xq::CommandInfo kCommand{
+    "xqset",
+    "Usage: xqset\n"
+    "       xqset --help | -h | --version\n"
+    "\n"
+    "The settings-and-information module of the tablet drawing system. Its sibling\n"
+    "programs XQ3.EXE and XQINFO.EXE start it, with no arguments, in the directory\n"
+    "that holds the handover block XQ.HND (and the database units file XQ.DBU).\n"
+    "It runs the one function the block asks for on the terminal, writes the block\n"
+    "back and starts the next sibling, which it looks for in the directory that\n"
+    "holds xqset itself, never on PATH.\n"
+    "\n"
+    "Exit statuses (a normal run ends by becoming the sibling program):\n"
+    "  0      --help or --version\n"
+    "  2      XQ.HND is missing, unreadable or has a line that cannot be read, or an\n"
+    "         unknown argument was given; nothing was changed\n"
+    "  3      no usable terminal, or XQ.HND could not be written back\n"
+    "  10     XQ.HND was written; XQ3.EXE is not beside xqset\n"
+    "  11     XQ.HND was written; XQINFO.EXE is not beside xqset\n"
+    "  128+n  ended by signal n; the terminal restored, nothing written\n"
+    "\n"
+    "The manual page tells more: man xqset\n",
+};
+
 }  // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+  const xq::CommandLine commandLine = xq::ReadCommandLine({argv + 1, argv + argc}, kCommand);
+  if (commandLine.answered) return xq::PrintAnswer(commandLine);
+
   xq::HandoverBlock block;
   xq::HandoverFile file;
   try {

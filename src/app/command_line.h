@@ -1,0 +1,42 @@
+#pragma once
+// The command-line conventions every program of the module follows: --help (or -h) prints the
+// usage on standard output, --version the name and version, and an argument the program does
+// not take is refused on standard error with status 2. Pure, so that a table can test it.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xq {
+
+struct CommandInfo {
+  std::string_view name;   // as the user types it, "xqset"
+  std::string_view usage;  // what --help prints, ending with a line end
+  bool takesOperands = false;
+};
+
+struct CommandLine {
+  // When answered, the program writes `out` and `err` and ends with `status`, doing nothing else.
+  bool answered = false;
+  int status = 0;
+  std::string out;
+  std::string err;
+  // Otherwise the operands for the program's own reading, "--" taken out.
+  std::vector<std::string> operands;
+};
+
+inline constexpr int kExitUnknownArgument = 2;
+
+// Reads the arguments after the program's name in order; the first --help, -h, --version or
+// unknown option decides, so "--help --bogus" helps and "--bogus --help" refuses. After "--"
+// every argument is an operand.
+CommandLine ReadCommandLine(std::span<const char* const> arguments, const CommandInfo& command);
+
+// "xqset: unknown argument 'X' (try --help)", with its line end.
+std::string UnknownArgumentMessage(std::string_view commandName, std::string_view argument);
+
+// Writes an answered command line to standard output and standard error; returns its status.
+int PrintAnswer(const CommandLine& line);
+
+}  // namespace xq

@@ -1,0 +1,145 @@
+// The programs' command lines, run for real without a terminal: what each argument list prints
+// on which stream, the exit status, and that the working directory is left as it was.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/version.h"
+#include "module_dir.h"
+
+extern char** environ;
+
+namespace xq::e2e {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the program in `workDir` with standard input from /dev/null and the two output streams
+// caught in files outside it.
+Outcome Run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+            const std::filesystem::path& workDir, const test::ScratchDir& catchDir) {
+  const std::string outPath = (catchDir / "out").string();
+  const std::string errPath = (catchDir / "err").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+  std::vector<std::string> words{program.string()};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  Outcome outcome;
+  if (spawned != 0) return outcome;
+  int waitStatus = 0;
+  waitpid(child, &waitStatus, 0);
+  outcome.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+  outcome.out = catchDir.ReadFile("out");
+  outcome.err = catchDir.ReadFile("err");
+  return outcome;
+}
+
+// Every file of a directory with its bytes and its modification time.
+std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> Snapshot(
+    const std::filesystem::path& dir) {
+  std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    std::string bytes;
+    if (entry.is_regular_file()) {
+      std::ifstream file(entry.path(), std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(file), {});
+    }
+    files[name] = {bytes, entry.last_write_time()};
+  }
+  return files;
+}
+
+enum class Says { Nothing, Usage, Version, Refusal, ItsOwnFailure };
+
+struct Case {
+  std::vector<std::string> arguments;
+  int status;
+  Says out;
+  Says err;
+  std::string refused = {};  // the argument named in the refusal
+};
+
+void Expect(Says says, const std::string& text, const std::string& name, const Case& c) {
+  switch (says) {
+    case Says::Nothing:
+      EXPECT_EQ(text, "");
+      break;
+    case Says::Usage:
+      EXPECT_EQ(text.rfind("Usage: " + name, 0), 0u) << text;
+      EXPECT_NE(text.find("man " + name), std::string::npos) << text;
+      EXPECT_EQ(text.find('\x1b'), std::string::npos) << "the terminal was touched";
+      break;
+    case Says::Version:
+      EXPECT_EQ(text, name + " " + std::string(kVersion) + "\n");
+      break;
+    case Says::Refusal:
+      EXPECT_EQ(text, name + ": unknown argument '" + c.refused + "' (try --help)\n");
+      break;
+    case Says::ItsOwnFailure:
+      EXPECT_EQ(text.rfind(name + ": ", 0), 0u) << text;
+      break;
+  }
+}
+
+void RunCases(const std::filesystem::path& program, const std::vector<Case>& cases) {
+  const std::string name = program.filename().string();
+  for (const Case& c : cases) {
+    std::string shown = name;
+    for (const std::string& argument : c.arguments) shown += " " + argument;
+    SCOPED_TRACE(shown);
+    ModuleDir dir;
+    dir.WriteBlock(StandInBlockText("drawingTable[0][2] = 1\n"));
+    dir.WriteWorkFile("XQ.DBU", "IN/inches,1=1\"\r\nFT/feet,1=1',12=1\"\r\n");
+    const auto before = Snapshot(dir.WorkDir());
+    test::ScratchDir catchDir;
+    const Outcome outcome = Run(program, c.arguments, dir.WorkDir(), catchDir);
+    EXPECT_EQ(outcome.status, c.status);
+    Expect(c.out, outcome.out, name, c);
+    Expect(c.err, outcome.err, name, c);
+    EXPECT_EQ(Snapshot(dir.WorkDir()), before) << "a file was touched";
+  }
+}
+
+TEST(CommandLine, XqsetRunsOnlyWithoutArgumentsAndExplainsItselfOtherwise) {
+  RunCases(XQSET_PATH, {
+                           // With no argument it runs: here it stops at the missing terminal.
+                           {{}, 3, Says::Nothing, Says::ItsOwnFailure},
+                           {{"--help"}, 0, Says::Usage, Says::Nothing},
+                           {{"-h"}, 0, Says::Usage, Says::Nothing},
+                           {{"--version"}, 0, Says::Version, Says::Nothing},
+                           {{"--verbose"}, 2, Says::Nothing, Says::Refusal, "--verbose"},
+                           {{"XQ.HND"}, 2, Says::Nothing, Says::Refusal, "XQ.HND"},
+                           {{"--version", "--help"}, 0, Says::Version, Says::Nothing},
+                           {{"--help", "--bogus"}, 0, Says::Usage, Says::Nothing},
+                           {{"--bogus", "--help"}, 2, Says::Nothing, Says::Refusal, "--bogus"},
+                       });
+}
+
+}  // namespace
+}  // namespace xq::e2e
