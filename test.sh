@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the module from scratch and runs every test: the plain build, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a minute of fuzzing the block reader.
+# Builds the module from scratch and runs every test: the plain build, its install and Debian
+# package, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a minute of
+# fuzzing the block reader.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/install-deps.sh
@@ -10,6 +11,9 @@ echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== install into a scratch prefix, build the Debian package and unpack it"
+bash scripts/check-install.sh build
 
 echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DXQ_SANITIZE=ON >/dev/null
