@@ -21,10 +21,12 @@
 #include "frame/run_loop.h"
 #include "module/handover_file.h"
 #include "platform/sibling_launch.h"
+#include "platform/whole_file.h"
 
 namespace {
 
 constexpr const char* kBlockFile = "XQ.HND";
+constexpr const char* kDbuFile = "XQ.DBU";
 constexpr int kExitBadBlock = 2;
 constexpr int kExitNoTerminalOrBlock = 3;
 
@@ -67,6 +69,9 @@ int main(int argc, char* argv[]) {
               << error.reason << '\n';
     return kExitBadBlock;
   }
+  // What saves of a run that was killed left behind.
+  xq::RemoveAbandonedTemporaries(kBlockFile);
+  xq::RemoveAbandonedTemporaries(kDbuFile);
 
   xq::Sibling sibling = xq::Sibling::InfoMenu;
   try {

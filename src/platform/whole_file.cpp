@@ -1,11 +1,17 @@
 #include "platform/whole_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -56,6 +62,57 @@ class TemporaryFile {
   std::string path_;
   bool renamed_ = false;
 };
+
+// A temporary file is named "<file>.<pid of its writer>.<random>.tmp" beside its file: nobody
+// can plant anything under a name that is not known in advance, and a leftover tells whose it was.
+constexpr std::string_view kTemporaryEnd = ".tmp";
+constexpr std::string_view kNameAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t kRandomLength = 10;
+constexpr int kCreateAttempts = 100;
+
+std::string RandomNamePart() {
+  std::array<unsigned char, kRandomLength> bytes{};
+  size_t filled = 0;
+  while (filled < bytes.size()) {
+    const ssize_t got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) ThrowSystemError("choosing a temporary name");
+    filled += static_cast<size_t>(got);
+  }
+  std::string part;
+  for (const unsigned char byte : bytes) part += kNameAlphabet[byte % kNameAlphabet.size()];
+  return part;
+}
+
+std::string TemporaryPathFor(const std::string& path) {
+  return path + "." + std::to_string(::getpid()) + "." + RandomNamePart() + std::string(kTemporaryEnd);
+}
+
+// The writer of a temporary file of fileName's, from the temporary's name; nothing when the
+// name is not one of them.
+std::optional<pid_t> WriterOfTemporary(std::string_view name, std::string_view fileName) {
+  if (!name.starts_with(fileName) || !name.ends_with(kTemporaryEnd)) return std::nullopt;
+  name.remove_prefix(fileName.size());
+  name.remove_suffix(kTemporaryEnd.size());
+  // What is left: ".<pid>.<random>".
+  const size_t dot = name.find('.', 1);
+  if (name.empty() || name.front() != '.' || dot == std::string_view::npos) return std::nullopt;
+  const std::string_view random = name.substr(dot + 1);
+  if (random.size() != kRandomLength || random.find_first_not_of(kNameAlphabet) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(name.data() + 1, name.data() + dot, pid);
+  if (error != std::errc{} || end != name.data() + dot || pid <= 0) return std::nullopt;
+  return pid;
+}
+
+// The mode a new file gets from open(2) with 0666.
+mode_t DefaultFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
 
 // Runs the seam around one step; the step returns what its system call did (0 or more for done).
 class Steps {
@@ -128,16 +185,23 @@ void ReplaceFileAtomically(const std::string& path, std::string_view bytes, cons
   const Steps steps(seam);
   struct stat old {};
   const bool oldExists = ::stat(path.c_str(), &old) == 0;
-  // Beside the old file, so that the rename stays on one file system.
-  TemporaryFile temporary(path + "." + std::to_string(::getpid()) + ".tmp");
+  // Beside the old file, so that the rename stays on one file system; created new, never
+  // opened through whatever may stand under the name already.
+  std::string temporaryPath;
   FileDescriptor file(steps.Run(ReplaceStep::Create, [&] {
-    return ::open(temporary.Path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    int created = -1;
+    for (int attempt = 0; attempt < kCreateAttempts && created < 0; ++attempt) {
+      temporaryPath = TemporaryPathFor(path);
+      created = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+      if (created < 0 && errno != EEXIST) break;
+    }
+    return created;
   }));
-  if (!file.IsOpen()) {
-    temporary.MarkRenamed();  // nothing was created, and a file of that name is not ours
-    ThrowSystemError("creating " + temporary.Path());
-  }
-  if (oldExists && ::fchmod(file.Get(), old.st_mode & 07777) != 0) {
+  if (!file.IsOpen()) ThrowSystemError("creating a temporary file beside " + path);
+  TemporaryFile temporary(temporaryPath);
+  // Held until the descriptor closes: while it is, the file is not a leftover.
+  ::flock(file.Get(), LOCK_EX);
+  if (::fchmod(file.Get(), oldExists ? old.st_mode & 07777 : DefaultFileMode()) != 0) {
     ThrowSystemError("setting the mode of " + temporary.Path());
   }
   WriteAll(file, bytes, temporary.Path(), steps);
@@ -150,6 +214,29 @@ void ReplaceFileAtomically(const std::string& path, std::string_view bytes, cons
   }
   temporary.MarkRenamed();
   SyncDirectoryOf(path, steps);
+}
+
+void RemoveAbandonedTemporaries(const std::string& path) {
+  const std::filesystem::path file(path);
+  std::filesystem::path directory = file.parent_path();
+  if (directory.empty()) directory = ".";
+  const std::string fileName = file.filename().string();
+  std::error_code error;
+  for (std::filesystem::directory_iterator entries(directory, error), end; !error && entries != end;
+       entries.increment(error)) {
+    const std::filesystem::directory_entry& entry = *entries;
+    const std::string name = entry.path().filename().string();
+    const std::optional<pid_t> writer = WriterOfTemporary(name, fileName);
+    // A writer that is still there may be about to lock its file.
+    if (!writer || ::kill(*writer, 0) == 0 || errno == EPERM) continue;
+    const FileDescriptor leftover(
+        ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (!leftover.IsOpen() || ::fstat(leftover.Get(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+    // A writer of another process namespace holds its lock while it writes.
+    if (::flock(leftover.Get(), LOCK_EX | LOCK_NB) != 0) continue;
+    ::unlink(entry.path().c_str());
+  }
 }
 
 }  // namespace xq

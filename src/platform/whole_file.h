@@ -29,4 +29,8 @@ struct ReplaceSeam {
 // flush of the directory is not one (the new file is in place and there is nothing to undo).
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes, const ReplaceSeam& seam = {});
 
+// Removes the temporary files that saves of path left when they were cut off (their writer is
+// gone). Anything else beside path, and a failure to remove, is left alone.
+void RemoveAbandonedTemporaries(const std::string& path);
+
 }  // namespace xq

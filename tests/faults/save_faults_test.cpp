@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,17 +117,15 @@ void PrintTo(const KillPoint& point, std::ostream* out) { *out << point.name; }
 
 class KilledSave : public testing::TestWithParam<KillPoint> {};
 
-TEST_P(KilledSave, LeavesTheOldOrTheNewFileWhole) {
-  const KillPoint point = GetParam();
-  ScratchDir dir;
-  dir.WriteFile("XQ.HND", kOld);
+// Replaces the working directory's file with bytes in a child process killed at the point.
+void ReplaceAndDie(const ModuleDir& dir, const std::string& name, const std::string& bytes, const KillPoint& point) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     const auto killHere = [&](ReplaceStep now, bool after) {
       if (now == point.step && after == point.afterIt) raise(SIGKILL);
     };
-    ReplaceFileAtomically(dir / "XQ.HND", kNew,
+    ReplaceFileAtomically(dir.WorkDir() / name, bytes,
                           ReplaceSeam{[&](ReplaceStep now) { return killHere(now, false), 0; },
                                       [&](ReplaceStep now) { killHere(now, true); }});
     _exit(0);
@@ -134,7 +133,24 @@ TEST_P(KilledSave, LeavesTheOldOrTheNewFileWhole) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-  EXPECT_EQ(dir.ReadFile("XQ.HND"), point.newFileInPlace ? kNew : kOld);
+}
+
+// The next run of the module clears what the killed one left, of both files.
+TEST_P(KilledSave, LeavesTheOldOrTheNewFileWholeAndTheNextRunNoTemporary) {
+  const KillPoint point = GetParam();
+  FaultRun run(WithEntry(DemoFile("XQ.HND"), "drawingTable[0][2]", "0"));
+  const std::string newBlock = run.block + "# the new one\n";
+  const std::string newDbu = run.dbu + "NEW/new unit,1=1\n";
+  run.dir.WriteBlock(run.block);
+  run.dir.WriteWorkFile("XQ.DBU", run.dbu);
+  ASSERT_NO_FATAL_FAILURE(ReplaceAndDie(run.dir, "XQ.HND", newBlock, point));
+  ASSERT_NO_FATAL_FAILURE(ReplaceAndDie(run.dir, "XQ.DBU", newDbu, point));
+  EXPECT_EQ(run.dir.Block(), point.newFileInPlace ? newBlock : run.block);
+  EXPECT_EQ(run.dir.ReadWorkFile("XQ.DBU"), point.newFileInPlace ? newDbu : run.dbu);
+
+  run.session.Start({run.dir.Module()}, run.dir.WorkDir());
+  EXPECT_EQ(run.session.WaitExit(10s), 11);
+  EXPECT_EQ(FilesIn(run.dir.WorkDir()), (std::vector<std::string>{"XQ.DBU", "XQ.HND"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Save, KilledSave,
@@ -147,6 +163,39 @@ INSTANTIATE_TEST_SUITE_P(Save, KilledSave,
                                          KillPoint{"AfterFlushingTheDirectory", ReplaceStep::DirectoryFlush, true,
                                                    true}),
                          [](const testing::TestParamInfo<KillPoint>& point) { return point.param.name; });
+
+// Only leftovers of the save's own naming whose writer is gone are removed.
+TEST(Leftovers, OfAWriterStillThereOrOfAnotherNamingStay) {
+  FaultRun run(WithEntry(DemoFile("XQ.HND"), "drawingTable[0][2]", "0"));
+  const std::vector<std::string> kept = {
+      "XQ.HND." + std::to_string(getpid()) + ".abcdefghij.tmp",  // this test is its writer
+      "XQ.HND.backup", "XQ.HND.1.abc.tmp", "XQ.DBU.tmp", "OTHER.999999.abcdefghij.tmp"};
+  for (const std::string& name : kept) run.dir.WriteWorkFile(name, "mine");
+  run.Start();
+  EXPECT_EQ(run.session.WaitExit(10s), 11);
+  std::vector<std::string> expected = kept;
+  expected.insert(expected.end(), {"XQ.DBU", "XQ.HND"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FilesIn(run.dir.WorkDir()), expected);
+}
+
+// A file linked in under the name the save would once have chosen (the name and the pid) is
+// neither written through nor has its mode changed.
+TEST(PlantedLink, UnderAGuessableTemporaryNameIsLeftAlone) {
+  FaultRun run;
+  const ScratchDir elsewhere;
+  elsewhere.WriteFile("victim", "precious\n");
+  ASSERT_EQ(chmod((elsewhere / "victim").c_str(), 0640), 0);
+  ASSERT_TRUE(run.StartAt(FunctionScreens()[0]));
+  const std::filesystem::path planted = run.dir.WorkDir() / ("XQ.HND." + std::to_string(run.session.Pid()) + ".tmp");
+  ASSERT_EQ(link((elsewhere / "victim").c_str(), planted.c_str()), 0);
+  run.session.Key(e2e::NamedKey::Enter);
+  EXPECT_EQ(run.session.WaitExit(10s), 10);
+  EXPECT_TRUE(elsewhere.ReadFile("victim") == "precious\n") << "written through the link";
+  struct stat status {};
+  ASSERT_EQ(stat((elsewhere / "victim").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
 
 // --- the real module on a disk of its own ---
 
