@@ -4,8 +4,8 @@
 //
 // Exit statuses (the module normally ends by becoming the sibling):
 //   0   --help or --version answered
-//   2   the block is missing, unreadable or has a line that cannot be read, or an unknown
-//       argument (nothing was changed)
+//   2   the block is missing, unreadable, read-only or has a line that cannot be read, or an
+//       unknown argument (nothing was changed)
 //   3   no usable terminal, or the block could not be written back
 //   10  the main drawing program "XQ3.EXE" is not there to hand back to (the block was written)
 //   11  the INFO menu program "XQINFO.EXE" is not there to hand back to (the block was written)
@@ -67,6 +67,11 @@ int main(int argc, char* argv[]) {
   } catch (const xq::HandoverFileError& error) {
     std::cerr << kBlockFile << ':' << (error.line > 0 ? std::to_string(error.line) + ":" : "") << ' '
               << error.reason << '\n';
+    return kExitBadBlock;
+  }
+  // Before the user does work that could not be saved.
+  if (!xq::MayWrite(kBlockFile)) {
+    std::cerr << kBlockFile << " is read-only\n";
     return kExitBadBlock;
   }
   // What saves of a run that was killed left behind.

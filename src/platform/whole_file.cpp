@@ -114,6 +114,24 @@ mode_t DefaultFileMode() {
   return 0666 & ~mask;
 }
 
+// The file that path names once symbolic links are followed: a save replaces that one, in its
+// own directory, and keeps the links. A dangling link names the file it would point to.
+std::string LinkTarget(const std::string& path) {
+  // As many links as the kernel follows in one lookup.
+  constexpr int kMostLinks = 40;
+  std::filesystem::path file(path);
+  for (int links = 0; links < kMostLinks; ++links) {
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return file.string();
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(file, error);
+    if (error) throw std::system_error(error, "reading the link " + file.string());
+    file = target.is_absolute() ? target : file.parent_path() / target;
+  }
+  errno = ELOOP;
+  ThrowSystemError("following the links of " + path);
+}
+
 // Runs the seam around one step; the step returns what its system call did (0 or more for done).
 class Steps {
  public:
@@ -181,8 +199,9 @@ std::string ReadWholeFile(const std::string& path) {
   }
 }
 
-void ReplaceFileAtomically(const std::string& path, std::string_view bytes, const ReplaceSeam& seam) {
+void ReplaceFileAtomically(const std::string& linkOrFile, std::string_view bytes, const ReplaceSeam& seam) {
   const Steps steps(seam);
+  const std::string path = LinkTarget(linkOrFile);
   struct stat old {};
   const bool oldExists = ::stat(path.c_str(), &old) == 0;
   // Beside the old file, so that the rename stays on one file system; created new, never
@@ -217,7 +236,12 @@ void ReplaceFileAtomically(const std::string& path, std::string_view bytes, cons
 }
 
 void RemoveAbandonedTemporaries(const std::string& path) {
-  const std::filesystem::path file(path);
+  std::filesystem::path file;
+  try {
+    file = LinkTarget(path);
+  } catch (const std::system_error&) {
+    return;
+  }
   std::filesystem::path directory = file.parent_path();
   if (directory.empty()) directory = ".";
   const std::string fileName = file.filename().string();
@@ -237,6 +261,11 @@ void RemoveAbandonedTemporaries(const std::string& path) {
     if (::flock(leftover.Get(), LOCK_EX | LOCK_NB) != 0) continue;
     ::unlink(entry.path().c_str());
   }
+}
+
+bool MayWrite(const std::string& path) {
+  if (::access(path.c_str(), W_OK) == 0) return true;
+  return errno != EACCES && errno != EROFS && errno != EPERM;
 }
 
 }  // namespace xq

@@ -25,6 +25,8 @@ struct ReplaceSeam {
 // Replaces the file at path with bytes atomically: a temporary file beside it is written,
 // flushed and renamed over it, so the old file stays whole unless the new one is complete, and
 // no temporary file is left when a step fails. The new file keeps the old one's permissions.
+// When path is a symbolic link, the file it points to is replaced, in its own directory, and
+// the link stays.
 // Throws std::system_error with the errno of the failure; once the rename is done, a failed
 // flush of the directory is not one (the new file is in place and there is nothing to undo).
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes, const ReplaceSeam& seam = {});
@@ -32,5 +34,9 @@ void ReplaceFileAtomically(const std::string& path, std::string_view bytes, cons
 // Removes the temporary files that saves of path left when they were cut off (their writer is
 // gone). Anything else beside path, and a failure to remove, is left alone.
 void RemoveAbandonedTemporaries(const std::string& path);
+
+// Whether this user may write the file at path: false when it is read-only to them or lies on a
+// read-only file system; true when it does not exist.
+bool MayWrite(const std::string& path);
 
 }  // namespace xq

@@ -222,16 +222,36 @@ TEST_F(OwnDisk, AFullOneFailsTheSaveWithItsReasonAndKeepsTheOldBlock) {
   EXPECT_EQ(FilesIn(run.dir.WorkDir()), (std::vector<std::string>{"XQ.DBU", "XQ.HND", "filler"}));
 }
 
-TEST_F(OwnDisk, AReadOnlyOneFailsTheSaveWithItsReasonAndKeepsTheOldBlock) {
+// Refused at the start, before the user does any work that could not be saved.
+TEST_F(OwnDisk, AReadOnlyOneIsRefusedBeforeTheTerminalIsTouched) {
   const PrivateMount disk = PrivateMount::Tmpfs(run.dir.WorkDir(), 64 * 1024);
   run.dir.WriteBlock(run.block);
   run.dir.WriteWorkFile("XQ.DBU", run.dbu);
   disk.MakeReadOnly();
   run.session.Start({run.dir.Module()}, run.dir.WorkDir());
-  EXPECT_EQ(run.session.WaitExit(10s), 3);
-  EXPECT_NE(run.session.Transcript().find("xqset: cannot write XQ.HND: creating "), std::string::npos)
-      << run.session.Transcript();
+  EXPECT_EQ(run.session.WaitExit(10s), 2);
+  EXPECT_EQ(run.session.Transcript(), "XQ.HND is read-only\r\n");
   EXPECT_TRUE(run.FilesUntouched());
+}
+
+// The link stays, and the file it points to is replaced in its own directory.
+TEST(SymlinkedBlock, ReplacesTheFileItPointsTo) {
+  FaultRun run;
+  const ScratchDir elsewhere;
+  const std::string block = WithEntry(DemoFile("XQ.HND"), "functionCode", "13");
+  elsewhere.WriteFile("block", block);
+  ASSERT_EQ(symlink((elsewhere / "block").c_str(), (run.dir.WorkDir() / "XQ.HND").c_str()), 0);
+  run.dir.WriteWorkFile("XQ.DBU", run.dbu);
+  run.session.Start({run.dir.Module()}, run.dir.WorkDir());
+  ASSERT_TRUE(run.session.WaitForText(25, "BUTTON #2 to return", 10s));
+  run.session.Key(e2e::NamedKey::Down);
+  run.session.Send("x");
+  EXPECT_EQ(run.session.WaitExit(10s), 10);
+  EXPECT_TRUE(std::filesystem::is_symlink(run.dir.WorkDir() / "XQ.HND"));
+  EXPECT_EQ(std::filesystem::read_symlink(run.dir.WorkDir() / "XQ.HND"), elsewhere / "block");
+  EXPECT_NE(elsewhere.ReadFile("block").find("\nactiveSymbol = 2\n"), std::string::npos);
+  EXPECT_EQ(FilesIn(run.dir.WorkDir()), (std::vector<std::string>{"XQ.DBU", "XQ.HND"}));
+  EXPECT_EQ(FilesIn(elsewhere.Path()), std::vector<std::string>{"block"});
 }
 
 }  // namespace
