@@ -35,6 +35,9 @@ const std::array<FigureRow, kFigureCount> kRows = {{
     {Figure::MousePressMs, "mouse press -> screen, ms", 2, {1, std::nullopt, std::nullopt}},
     {Figure::HandBackMs, "mouse press -> program ended, ms", 2, {}},
     {Figure::PeakMemoryKiB, "peak memory (VmHWM), KiB", 0, {std::nullopt, std::nullopt, 1.0}},
+    {Figure::NewRadiusBytes, "bytes for a new radius", 0, {}},
+    {Figure::NewRadiusMs, "new radius key -> new sample, ms", 2, {1, std::nullopt, std::nullopt}},
+    {Figure::NewRadiusScreenClears, "screen clears for a new radius", 0, {0, std::nullopt, std::nullopt}},
 }};
 
 std::string Number(double value, int decimals) {

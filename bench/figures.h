@@ -23,8 +23,11 @@ enum class Figure {
   MousePressMs,
   HandBackMs,
   PeakMemoryKiB,
+  NewRadiusBytes,
+  NewRadiusMs,
+  NewRadiusScreenClears,
 };
-inline constexpr size_t kFigureCount = 10;
+inline constexpr size_t kFigureCount = 13;
 
 // One run's figures; a program that has no such step leaves it empty.
 class RunFigures {

@@ -1,6 +1,7 @@
 #include <iostream>
 #include <memory>
 
+#include "cursor_settings_bench.h"
 #include "dialog_bench.h"
 #include "scenario.h"
 #include "symbol_information_bench.h"
@@ -24,6 +25,10 @@ std::vector<Scenario> Scenarios(const BenchOptions& options) {
     symbolInformation.dialog = [menu](const BenchOptions& o, bool dump) { return menu->RunOnce(o, dump); };
   }
   scenarios.push_back(std::move(symbolInformation));
+
+  const auto cursor = std::make_shared<CursorSettingsBench>(XQ_DEMO_DIR);
+  scenarios.push_back(
+      {"cursor settings", [cursor](const BenchOptions& o, bool dump) { return cursor->RunOnce(o, dump); }, {}});
 
   return scenarios;
 }
