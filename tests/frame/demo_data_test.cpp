@@ -134,7 +134,7 @@ DecodedDbu DecodeDbuLine(std::string_view line) {
   for (int i = 1; i <= count; ++i) {
     for (int j = 1; j <= count; ++j) {
       if (j != i && EqualIgnoringBlanksAndCase(table[static_cast<std::size_t>(i)][2],
-                             table[static_cast<std::size_t>(j)][2])) {
+                                               table[static_cast<std::size_t>(j)][2])) {
         return refuse("unit repeated", j);
       }
     }
