@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 // This glibc's header forgets the C linkage block.
 extern "C" {
 #include <sys/pidfd.h>
@@ -16,6 +17,8 @@ extern "C" {
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
@@ -75,14 +78,18 @@ std::vector<char*> PointersTo(std::vector<std::string>& texts) {
 }
 
 // In the forked child: only calls that are safe between fork and exec.
-[[noreturn]] void ExecChild(char* const* argv, char* const* envp, const char* cwd) {
-  // The test runner may have left signals ignored or blocked; the program starts as from a shell.
+// The test runner may have left signals ignored or blocked; the program starts as from a shell.
+void ResetSignals() {
   for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD, SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH}) {
     ::signal(signal, SIG_DFL);
   }
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+[[noreturn]] void ExecChild(char* const* argv, char* const* envp, const char* cwd) {
+  ResetSignals();
   if (cwd[0] != '\0' && chdir(cwd) != 0) {
     const char message[] = "pty session: cannot enter the working directory\n";
     [[maybe_unused]] ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
@@ -92,6 +99,23 @@ std::vector<char*> PointersTo(std::vector<std::string>& texts) {
   const char message[] = "pty session: cannot start the program\n";
   [[maybe_unused]] ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
   _exit(127);
+}
+
+// In the forked child, for a function instead of a program: the test binary's whole runtime is
+// there, so the environment is set as a program's would be and body simply runs.
+[[noreturn]] void RunInChild(const std::function<int()>& body, std::vector<std::string>& environment) {
+  ResetSignals();
+  clearenv();
+  for (std::string& entry : environment) putenv(entry.data());
+  // A crash on purpose leaves no core file behind.
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  int status = 99;
+  try {
+    status = body();
+  } catch (...) {
+  }
+  _exit(status);
 }
 
 int StatusFromWait(int status) {
@@ -126,21 +150,35 @@ PtySession::~PtySession() {
 
 void PtySession::Start(std::vector<std::string> argv, std::filesystem::path cwd,
                        std::vector<std::string> envChanges) {
-  if (pid_ > 0) throw std::logic_error("a pty session runs one program");
   if (argv.empty()) throw std::invalid_argument("no program to start");
   std::vector<std::string> environment = ChildEnvironment(envChanges);
-  screen_.SetBoldIsBright(BoldIsBright(TermOf(environment)));
+  // Made before the fork: between fork and exec the child only makes calls that are safe there.
   std::vector<char*> argvPointers = PointersTo(argv);
   std::vector<char*> envPointers = PointersTo(environment);
   const std::string directory = cwd.string();
+  Launch(environment, [&] { ExecChild(argvPointers.data(), envPointers.data(), directory.c_str()); });
+}
+
+void PtySession::StartFunction(std::function<int()> body, std::vector<std::string> envChanges) {
+  std::vector<std::string> environment = ChildEnvironment(envChanges);
+  Launch(environment, [&] { RunInChild(body, environment); });
+}
+
+void PtySession::Launch(const std::vector<std::string>& environment, const std::function<void()>& child) {
+  if (pid_ > 0) throw std::logic_error("a pty session runs one program");
+  screen_.SetBoldIsBright(BoldIsBright(TermOf(environment)));
 
   winsize size{};
   size.ws_row = static_cast<unsigned short>(screen_.Rows());
   size.ws_col = static_cast<unsigned short>(screen_.Columns());
   int master = -1;
+  std::fflush(nullptr);  // or the child would write the parent's buffered output again
   const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   if (pid < 0) throw std::system_error(errno, std::generic_category(), "forkpty");
-  if (pid == 0) ExecChild(argvPointers.data(), envPointers.data(), directory.c_str());
+  if (pid == 0) {
+    child();
+    _exit(127);
+  }
 
   pid_ = pid;
   master_ = master;
@@ -221,6 +259,16 @@ testing::AssertionResult PtySession::WaitForTextAnywhere(std::string_view text, 
         return false;
       },
       bound, what);
+}
+
+std::optional<size_t> PtySession::WaitForOutput(std::string_view text, size_t from, std::chrono::milliseconds bound) {
+  size_t at = std::string::npos;
+  const auto found = [&](const PtySession& session) {
+    at = session.Transcript().find(text, from);
+    return at != std::string::npos;
+  };
+  if (!WaitFor(found, bound)) return std::nullopt;
+  return at;
 }
 
 testing::AssertionResult PtySession::WaitForQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds bound) {
@@ -372,6 +420,12 @@ bool PtySession::InputModesCooked() const {
   termios modes{};
   if (master_ < 0 || tcgetattr(master_, &modes) != 0) return false;
   return (modes.c_lflag & ECHO) != 0 && (modes.c_lflag & ICANON) != 0;
+}
+
+bool PtySession::InputModesRaw() const {
+  termios modes{};
+  if (master_ < 0 || tcgetattr(master_, &modes) != 0) return false;
+  return (modes.c_lflag & (ECHO | ICANON)) == 0;
 }
 
 }  // namespace xq::e2e

@@ -53,6 +53,9 @@ class PtySession {
   // envChanges are applied after that: "NAME=value" sets a variable, a bare "NAME" removes it.
   void Start(std::vector<std::string> argv, std::filesystem::path cwd = {},
              std::vector<std::string> envChanges = {});
+  // Runs body in a forked child on the terminal instead of a program, with the environment a
+  // program would get; what body returns is the exit status. For tests of the terminal layer.
+  void StartFunction(std::function<int()> body, std::vector<std::string> envChanges = {});
   pid_t Pid() const { return pid_; }
   bool Running() const { return pid_ > 0 && !exitStatus_.has_value(); }
 
@@ -75,6 +78,10 @@ class PtySession {
   // Row `row` (from 1) contains `text`.
   [[nodiscard]] testing::AssertionResult WaitForText(int row, std::string_view text, std::chrono::milliseconds bound);
   [[nodiscard]] testing::AssertionResult WaitForTextAnywhere(std::string_view text, std::chrono::milliseconds bound);
+  // The program's output from byte `from` on contains `text`: where it starts, or nothing when
+  // the bound passes or the output closes first.
+  std::optional<size_t> WaitForOutput(std::string_view text, size_t from = 0,
+                                      std::chrono::milliseconds bound = std::chrono::milliseconds(5000));
   // No output for `quiet`, counted from the later of this call and the last byte received.
   [[nodiscard]] testing::AssertionResult WaitForQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds bound);
   // The exit status, or 128 + the signal that ended the program. When the bound passes first,
@@ -100,11 +107,14 @@ class PtySession {
   // The terminal modes the program left on its side of the pty: echo and canonical input on
   // mean it gave the terminal back. False when they cannot be read.
   bool InputModesCooked() const;
+  // Echo and canonical input both off, as a full-screen program sets them.
+  bool InputModesRaw() const;
 
   // Every holder of the terminal's program side has closed it: no more output can come.
   bool OutputClosed() const { return outputClosed_; }
 
  private:
+  void Launch(const std::vector<std::string>& environment, const std::function<void()>& child);
   void Pump(Clock::duration timeout);
   // Reads what the program wrote and queues the terminal's answers; ReadAndAnswer sends them.
   void ReadAvailable();

@@ -5,13 +5,6 @@
 
 #include "platform/curses_terminal.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -19,20 +12,19 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/signals.h"
+#include "pty_session.h"
 
 namespace xq {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 void Mark(std::string_view text) {
   while (!text.empty()) {
@@ -42,117 +34,13 @@ void Mark(std::string_view text) {
   }
 }
 
-class TerminalChild {
- public:
-  // Runs body in a child process on a new pseudo-terminal; its result is the exit status. The
-  // child has no locale variables, so the terminal must find UTF-8 on its own.
-  explicit TerminalChild(std::function<int()> body, int rows = kScreenRows, int columns = kScreenColumns,
-                         const char* type = "xterm-256color") {
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(columns);
-    std::fflush(nullptr);
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ < 0) throw std::runtime_error("forkpty failed");
-    if (pid_ == 0) RunChild(body, type);
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-  }
-
-  ~TerminalChild() {
-    if (pid_ > 0 && !status_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    close(master_);
-  }
-
-  TerminalChild(const TerminalChild&) = delete;
-  TerminalChild& operator=(const TerminalChild&) = delete;
-
-  pid_t Pid() const { return pid_; }
-  const std::string& Output() const { return output_; }
-
-  // Reads until text appears at or after position from; its position, or nothing when the bound
-  // passes or the child ends first.
-  std::optional<size_t> WaitForOutput(std::string_view text, size_t from = 0,
-                                      std::chrono::milliseconds bound = 5000ms) {
-    const auto deadline = Clock::now() + bound;
-    for (;;) {
-      if (const size_t at = output_.find(text, from); at != std::string::npos) return at;
-      if (!ReadSome(deadline)) return std::nullopt;
-    }
-  }
-
-  void Send(std::string_view bytes) {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-
-  void Resize(int rows, int columns) {
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(columns);
-    ioctl(master_, TIOCSWINSZ, &size);
-  }
-
-  // The modes of the terminal as the child set them (or left them).
-  termios Modes() const {
-    termios modes{};
-    tcgetattr(master_, &modes);
-    return modes;
-  }
-
-  // Reads the rest of the output and reaps the child: its wait status.
-  int WaitExit(std::chrono::milliseconds bound = 5000ms) {
-    const auto deadline = Clock::now() + bound;
-    while (ReadSome(deadline)) {
-    }
-    int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-      if (Clock::now() > deadline) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        break;
-      }
-      pollfd none{-1, 0, 0};
-      poll(&none, 0, 10);
-    }
-    status_ = status;
-    return status;
-  }
-
- private:
-  [[noreturn]] static void RunChild(const std::function<int()>& body, const char* type) {
-    setenv("TERM", type, 1);
-    for (const char* name : {"LANG", "LC_ALL", "LC_CTYPE", "LINES", "COLUMNS", "ESCDELAY"}) unsetenv(name);
-    // A crash on purpose leaves no core file behind.
-    const rlimit noCore{0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-    int status = 99;
-    try {
-      status = body();
-    } catch (...) {
-    }
-    _exit(status);
-  }
-
-  // False when the child's side closed or the deadline passed.
-  bool ReadSome(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left <= 0ms) return false;
-    pollfd readable{master_, POLLIN, 0};
-    if (poll(&readable, 1, static_cast<int>(left.count())) <= 0) return false;
-    char buffer[4096];
-    const ssize_t count = read(master_, buffer, sizeof buffer);
-    if (count <= 0) return false;
-    output_.append(buffer, static_cast<size_t>(count));
-    return true;
-  }
-
-  pid_t pid_ = -1;
-  int master_ = -1;
-  std::string output_;
-  std::optional<int> status_;
-};
+// Runs body in a child process on a new pseudo-terminal; its result is the exit status. The
+// child has no locale variables, so the terminal must find UTF-8 on its own.
+void StartChild(e2e::PtySession& child, std::function<int()> body, int rows = kScreenRows,
+                int columns = kScreenColumns, const std::string& type = "xterm-256color") {
+  child.Resize(rows, columns);
+  child.StartFunction(std::move(body), {"TERM=" + type, "LANG", "ESCDELAY"});
+}
 
 void PutText(CellGrid& grid, int row, int column, std::string_view text, int foreground = 7, int background = 0) {
   for (size_t i = 0; i < text.size(); ++i) {
@@ -192,11 +80,9 @@ int EchoEvents(CursesTerminal& terminal) {
   }
 }
 
-bool Raw(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == 0; }
-bool Cooked(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO); }
-
 TEST(CursesTerminalTest, DrawsGlyphsNeverRawBytesAndLaterOnlyWhatChanged) {
-  TerminalChild child([] {
+  e2e::PtySession child;
+  StartChild(child, [] {
     CursesTerminal terminal;
     CellGrid grid;
     // Smiley, the editor's bar, a full block, the arrow that is ESC and the bullet that is BEL.
@@ -217,41 +103,42 @@ TEST(CursesTerminalTest, DrawsGlyphsNeverRawBytesAndLaterOnlyWhatChanged) {
   const auto first = child.WaitForOutput("<first>");
   const auto second = child.WaitForOutput("<second>");
   const auto third = child.WaitForOutput("<third>");
-  ASSERT_TRUE(first && second && third) << child.Output();
-  const std::string whole = child.Output().substr(0, *first);
+  ASSERT_TRUE(first && second && third) << child.Transcript();
+  const std::string whole = child.Transcript().substr(0, *first);
   EXPECT_NE(whole.find("\u263A\u25AC\u2588\u2190\u2022"), std::string::npos);
   for (const char control : {'\x01', '\x16', '\x07'}) EXPECT_EQ(whole.find(control), std::string::npos);
 
-  const std::string change = child.Output().substr(*first + 7, *second - *first - 7);
+  const std::string change = child.Transcript().substr(*first + 7, *second - *first - 7);
   // A redraw of the rows alone would take hundreds of bytes.
   EXPECT_LT(change.size(), 80u) << change;
   EXPECT_NE(change.find(" 3"), std::string::npos);
   EXPECT_NE(change.find(" 7"), std::string::npos);
   EXPECT_EQ(*third, *second + 8) << "showing an unchanged grid wrote something";
-  EXPECT_EQ(child.WaitExit(), 0);
+  EXPECT_EQ(child.WaitExit(5s), 0);
 }
 
 TEST(CursesTerminalTest, KeysAndMouseReportsBecomeEvents) {
-  TerminalChild child([] {
+  e2e::PtySession child;
+  StartChild(child, [] {
     CursesTerminal terminal;
     CellGrid grid;
     terminal.Show(grid, 1, 1, false);
     Mark("<ready>");
     return EchoEvents(terminal);
   });
-  ASSERT_TRUE(child.WaitForOutput("<ready>")) << child.Output();
+  ASSERT_TRUE(child.WaitForOutput("<ready>")) << child.Transcript();
   // Motion without a button is asked for after curses' own request, which would undo it.
-  const size_t buttons = child.Output().find("\x1b[?1006;1000h");
-  const size_t motion = child.Output().find("\x1b[?1003h");
+  const size_t buttons = child.Transcript().find("\x1b[?1006;1000h");
+  const size_t motion = child.Transcript().find("\x1b[?1003h");
   ASSERT_NE(motion, std::string::npos);
   EXPECT_LT(buttons, motion);
-  const size_t start = child.Output().size();
+  const size_t start = child.Transcript().size();
   // CSI and SS3 arrows, Home and End as xterm sends them in tmux, keypad Enter, Enter,
   // Backspace both ways, an unknown sequence between two letters, a typed é.
   child.Send("\x1b[A\x1bOB\x1b[1~\x1b[4~\x1bOM\r\x7f\x08" "a\x1b[200~b\xc3\xa9");
-  ASSERT_TRUE(child.WaitForOutput("[K82]", start)) << child.Output();
+  ASSERT_TRUE(child.WaitForOutput("[K82]", start)) << child.Transcript();
   child.Send("\x1b");
-  ASSERT_TRUE(child.WaitForOutput("[K1b]", start)) << child.Output();
+  ASSERT_TRUE(child.WaitForOutput("[K1b]", start)) << child.Transcript();
   // Left press at column 10, row 5 (1-based), a drag, its release, a right press, motion.
   child.Send("\x1b[<0;10;5M");
   child.Send("\x1b[<32;12;6M");
@@ -260,11 +147,11 @@ TEST(CursesTerminalTest, KeysAndMouseReportsBecomeEvents) {
   child.Send("\x1b[<35;80;25M");
   child.Send("q");
   const auto end = child.WaitForOutput("[K71]", start);
-  ASSERT_TRUE(end) << child.Output();
-  EXPECT_EQ(child.Output().substr(start, *end + 5 - start),
+  ASSERT_TRUE(end) << child.Transcript();
+  EXPECT_EQ(child.Transcript().substr(start, *end + 5 - start),
             "[K0048][K0050][K0047][K004f][K0d][K0d][K08][K08][K61][K62][K82][K1b]"
             "[T1064,2296,1][T1288,2184,0][T1288,2184,0][T56,2744,2][T8904,56,0][K71]");
-  EXPECT_EQ(child.WaitExit(), 0);
+  EXPECT_EQ(child.WaitExit(5s), 0);
 }
 
 TEST(CursesTerminalTest, TerminatingSignalsEndTheRunWithTheTerminalRestored) {
@@ -281,7 +168,9 @@ TEST(CursesTerminalTest, TerminatingSignalsEndTheRunWithTheTerminalRestored) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "signal " << c.signo << " at " << c.columns << " x " << c.rows);
-    TerminalChild child(
+    e2e::PtySession child;
+    StartChild(
+        child,
         [] {
           CursesTerminal terminal;
           Mark("<ready>");
@@ -294,14 +183,12 @@ TEST(CursesTerminalTest, TerminatingSignalsEndTheRunWithTheTerminalRestored) {
           return EchoEvents(terminal);
         },
         c.rows, c.columns);
-    ASSERT_TRUE(child.WaitForOutput("<ready>")) << child.Output();
-    EXPECT_TRUE(Raw(child.Modes()));
+    ASSERT_TRUE(child.WaitForOutput("<ready>")) << child.Transcript();
+    EXPECT_TRUE(child.InputModesRaw());
     kill(child.Pid(), c.signo);
-    const int status = child.WaitExit();
-    ASSERT_TRUE(WIFSIGNALED(status)) << status;
-    EXPECT_EQ(WTERMSIG(status), c.signo);
-    EXPECT_TRUE(Cooked(child.Modes()));
-    const std::string& output = child.Output();
+    EXPECT_EQ(child.WaitExit(5s), 128 + c.signo);
+    EXPECT_TRUE(child.InputModesCooked());
+    const std::string& output = child.Transcript();
     EXPECT_NE(output.find("\x1b[?1003l"), std::string::npos);
     EXPECT_NE(output.find("\x1b[?25h"), std::string::npos);
   }
@@ -310,7 +197,8 @@ TEST(CursesTerminalTest, TerminatingSignalsEndTheRunWithTheTerminalRestored) {
 TEST(CursesTerminalTest, FatalSignalsRestoreTheTerminalBeforeTheProcessDies) {
   for (const int signo : {SIGSEGV, SIGABRT}) {
     SCOPED_TRACE(testing::Message() << "signal " << signo);
-    TerminalChild child([signo] {
+    e2e::PtySession child;
+    StartChild(child, [signo] {
       CursesTerminal terminal;
       terminal.Show(CellGrid{}, 1, 1, false);
       Mark("<ready>");
@@ -318,19 +206,19 @@ TEST(CursesTerminalTest, FatalSignalsRestoreTheTerminalBeforeTheProcessDies) {
       std::raise(signo);
       return 0;
     });
-    ASSERT_TRUE(child.WaitForOutput("<ready>")) << child.Output();
-    EXPECT_TRUE(Raw(child.Modes()));
+    ASSERT_TRUE(child.WaitForOutput("<ready>")) << child.Transcript();
+    EXPECT_TRUE(child.InputModesRaw());
     child.Send("x");
-    const int status = child.WaitExit();
-    ASSERT_TRUE(WIFSIGNALED(status)) << status;
-    EXPECT_EQ(WTERMSIG(status), signo);
-    EXPECT_TRUE(Cooked(child.Modes()));
-    EXPECT_NE(child.Output().find("\x1b[?1003l\x1b[?1006;1000l\x1b[?25h"), std::string::npos);
+    EXPECT_EQ(child.WaitExit(5s), 128 + signo);
+    EXPECT_TRUE(child.InputModesCooked());
+    EXPECT_NE(child.Transcript().find("\x1b[?1003l\x1b[?1006;1000l\x1b[?25h"), std::string::npos);
   }
 }
 
 TEST(CursesTerminalTest, ASmallTerminalGetsAMessageAndInputWaitsUntilItGrows) {
-  TerminalChild child(
+  e2e::PtySession child;
+  StartChild(
+      child,
       [] {
         CursesTerminal terminal;
         CellGrid grid;
@@ -340,23 +228,25 @@ TEST(CursesTerminalTest, ASmallTerminalGetsAMessageAndInputWaitsUntilItGrows) {
         return EchoEvents(terminal);
       },
       20, 60);
-  ASSERT_TRUE(child.WaitForOutput("This program needs a terminal of at least 80 x 25; it is now")) << child.Output();
-  ASSERT_TRUE(child.WaitForOutput("60 x 20.")) << child.Output();
+  ASSERT_TRUE(child.WaitForOutput("This program needs a terminal of at least 80 x 25; it is now")) << child.Transcript();
+  ASSERT_TRUE(child.WaitForOutput("60 x 20.")) << child.Transcript();
   child.Send("k");
   child.Resize(22, 70);
-  ASSERT_TRUE(child.WaitForOutput("70 x 22.")) << child.Output();
-  EXPECT_EQ(child.Output().find("[K6b]"), std::string::npos);
+  ASSERT_TRUE(child.WaitForOutput("70 x 22.")) << child.Transcript();
+  EXPECT_EQ(child.Transcript().find("[K6b]"), std::string::npos);
   child.Resize(25, 80);
   const auto shown = child.WaitForOutput("<shown>");
-  ASSERT_TRUE(shown) << child.Output();
-  EXPECT_NE(child.Output().rfind("grid shown", *shown), std::string::npos);
-  EXPECT_TRUE(child.WaitForOutput("[K6b]", *shown)) << child.Output();
+  ASSERT_TRUE(shown) << child.Transcript();
+  EXPECT_NE(child.Transcript().rfind("grid shown", *shown), std::string::npos);
+  EXPECT_TRUE(child.WaitForOutput("[K6b]", *shown)) << child.Transcript();
   child.Send("q");
-  EXPECT_EQ(child.WaitExit(), 0);
+  EXPECT_EQ(child.WaitExit(5s), 0);
 }
 
 TEST(CursesTerminalTest, AnUnknownTerminalTypeIsReportedAndTheTerminalLeftAlone) {
-  TerminalChild child(
+  e2e::PtySession child;
+  StartChild(
+      child,
       [] {
         try {
           CursesTerminal terminal;
@@ -367,12 +257,10 @@ TEST(CursesTerminalTest, AnUnknownTerminalTypeIsReportedAndTheTerminalLeftAlone)
         return 0;
       },
       kScreenRows, kScreenColumns, "no-such-terminal");
-  const int status = child.WaitExit();
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 3);
-  EXPECT_NE(child.Output().find("\"no-such-terminal\""), std::string::npos) << child.Output();
-  EXPECT_EQ(child.Output().find('\x1b'), std::string::npos) << child.Output();
-  EXPECT_TRUE(Cooked(child.Modes()));
+  EXPECT_EQ(child.WaitExit(5s), 3);
+  EXPECT_NE(child.Transcript().find("\"no-such-terminal\""), std::string::npos) << child.Transcript();
+  EXPECT_EQ(child.Transcript().find('\x1b'), std::string::npos) << child.Transcript();
+  EXPECT_TRUE(child.InputModesCooked());
 }
 
 }  // namespace
