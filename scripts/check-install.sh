@@ -2,7 +2,7 @@
 # Checks what a user gets from a build: manual pages that format without warnings, an install
 # into a scratch prefix with only the programs and their pages, and a Debian package whose
 # programs run when unpacked and whose dependencies name the package of every shared library
-# the programs load. Usage: scripts/check-install.sh BUILD_DIR
+# the programs load (none for a program linked statically). Usage: scripts/check-install.sh BUILD_DIR
 set -euo pipefail
 build=$(realpath "${1:?usage: $0 BUILD_DIR}")
 cd "$(dirname "$0")/.."
@@ -32,16 +32,17 @@ deb=$(find "$scratch/package" -maxdepth 1 -name '*.deb')
 [ -n "$deb" ] || fail "no package built"
 dpkg-deb -x "$deb" "$scratch/unpacked"
 "$scratch/unpacked/usr/bin/xqset" --version | grep -qx "xqset [0-9.]*" || fail "unpacked xqset --version"
+# A program linked statically loads nothing and needs no Depends.
 depends=$(dpkg-deb --field "$deb" Depends)
-[ -n "$depends" ] || fail "the package declares no dependencies"
+depended=$(sed 's/([^)]*)//g; s/|/,/g' <<<"$depends" | tr ',' '\n' | tr -d ' ')
 for p in "${programs[@]}"; do
   for soname in $(readelf -d "$scratch/unpacked/usr/bin/$p" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     owners=$(dpkg -S "*/$soname" 2>/dev/null | sed 's/: .*//; s/, /\n/g' | sed 's/:.*//' | sort -u)
     found=0
     for owner in $owners; do
-      grep -qE "(^|, )$owner( |,|$)" <<<"$depends" && found=1
+      grep -qxF "$owner" <<<"$depended" && found=1
     done
     [ "$found" = 1 ] || fail "$p loads $soname (from $owners), which Depends does not name: $depends"
   done
 done
-echo "package $(basename "$deb"): $(dpkg-deb --contents "$deb" | grep -c -v '/$') files, Depends: $depends"
+echo "package $(basename "$deb"): $(dpkg-deb --contents "$deb" | grep -c -v '/$') files, Depends: ${depends:-(none)}"
