@@ -287,6 +287,8 @@ HandoverFile HandoverFile::Load(const std::string& path, HandoverBlock& block) {
   std::string text;
   try {
     text = ReadWholeFile(path);
+  } catch (const FileRefused& refusal) {
+    throw HandoverFileError{0, refusal.Reason()};
   } catch (const std::system_error& error) {
     throw HandoverFileError{0, error.code().message()};
   }

@@ -183,9 +183,18 @@ void SyncDirectoryOf(const std::string& path, const Steps& steps) {
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path) {
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+std::string ReadWholeFile(const std::string& path, std::size_t mostBytes) {
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file.IsOpen()) ThrowSystemError("opening " + path);
+  struct stat status {};
+  if (::fstat(file.Get(), &status) != 0) ThrowSystemError("reading " + path);
+  if (S_ISDIR(status.st_mode)) {
+    errno = EISDIR;
+    ThrowSystemError("reading " + path);
+  }
+  if (!S_ISREG(status.st_mode)) throw FileRefused(EINVAL, "not a regular file");
+  const std::string tooLarge = "larger than " + std::to_string(mostBytes) + " bytes";
+  if (static_cast<std::size_t>(status.st_size) > mostBytes) throw FileRefused(EFBIG, tooLarge);
   std::string text;
   char buffer[65536];
   while (true) {
@@ -195,6 +204,8 @@ std::string ReadWholeFile(const std::string& path) {
       if (errno == EINTR) continue;
       ThrowSystemError("reading " + path);
     }
+    // The file may grow while it is read.
+    if (text.size() + static_cast<std::size_t>(count) > mostBytes) throw FileRefused(EFBIG, tooLarge);
     text.append(buffer, static_cast<std::size_t>(count));
   }
 }

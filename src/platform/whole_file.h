@@ -2,14 +2,35 @@
 // Files read and written whole: the handover block and the DBU file are small, and a save must
 // never leave half a file behind.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 namespace xq {
 
-// The bytes of the file. Throws std::system_error with the errno of the failure.
-std::string ReadWholeFile(const std::string& path);
+// The largest file read whole: a sibling's block is about 12 KB, the DBU file less.
+inline constexpr std::size_t kMostWholeFileBytes = 1024 * 1024;
+
+// A file that is not read: not a regular file (a pipe or a device would block or never end), or
+// larger than any file of the module. The errno says which, for the module's error numbers.
+class FileRefused : public std::system_error {
+ public:
+  FileRefused(int errnoValue, std::string reason)
+      : std::system_error(errnoValue, std::generic_category(), reason), reason_(std::move(reason)) {}
+  // What the user is told, "not a regular file" or "larger than ... bytes".
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::string reason_;
+};
+
+// The bytes of the file, which must be a regular one of at most mostBytes; never blocks on a
+// pipe or a device. Throws FileRefused for one that is not, std::system_error with the errno of
+// any other failure.
+std::string ReadWholeFile(const std::string& path, std::size_t mostBytes = kMostWholeFileBytes);
 
 // The steps of a replace, in their order.
 enum class ReplaceStep { Create, Write, Flush, Rename, DirectoryFlush };

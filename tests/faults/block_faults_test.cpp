@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +43,12 @@ std::vector<BlockFault> Faults() {
       {"Missing", [](const ModuleDir&) {}, "XQ.HND: No such file or directory"},
       {"ADirectory", [](const ModuleDir& dir) { std::filesystem::create_directory(dir.WorkDir() / "XQ.HND"); },
        "XQ.HND: Is a directory"},
+      {"APipe", [](const ModuleDir& dir) { mkfifo((dir.WorkDir() / "XQ.HND").c_str(), 0644); },
+       "XQ.HND: not a regular file"},
+      {"LinkedToADevice",
+       [](const ModuleDir& dir) { std::filesystem::create_symlink("/dev/zero", dir.WorkDir() / "XQ.HND"); },
+       "XQ.HND: not a regular file"},
+      {"LargerThanAnyBlock", Text(std::string(1024 * 1024 + 1, '#')), "XQ.HND: larger than 1048576 bytes"},
       {"NoEqualsSign", Text(kDemo + "no equals sign\n"), "XQ.HND:240: missing '=' after no"},
       {"OutOfRange", Text(WithEntry(kDemo, "tabletX", "40000")),
        "XQ.HND:" + DemoLineNumber("tabletX") + ": value out of range for 16-bit field tabletX"},
@@ -70,7 +77,7 @@ TEST_P(Refused, WithOneLineAndNothingTouched) {
   EXPECT_EQ(session.WaitExit(10s), 2);
   EXPECT_EQ(session.Transcript(), GetParam().said + "\r\n");
   if (!before.empty()) {
-    EXPECT_EQ(dir.Block(), before);
+    EXPECT_TRUE(dir.Block() == before) << "the block changed";
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.WorkDir()), {}),
             std::filesystem::exists(dir.WorkDir() / "XQ.HND") ? 1 : 0);
