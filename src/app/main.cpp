@@ -69,6 +69,11 @@ int main(int argc, char* argv[]) {
               << error.reason << '\n';
     return kExitBadBlock;
   }
+  // An empty file, or one of comments only (lines ended by CR alone read as one), asks for nothing.
+  if (!file.HasEntry("functionCode") && !file.HasEntry("drawingTable[0][2]")) {
+    std::cerr << kBlockFile << ": neither functionCode nor drawingTable[0][2] is given\n";
+    return kExitBadBlock;
+  }
   // Before the user does work that could not be saved.
   if (!xq::MayWrite(kBlockFile)) {
     std::cerr << kBlockFile << " is read-only\n";

@@ -1,5 +1,6 @@
 #include "module/handover_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <climits>
@@ -293,6 +294,11 @@ HandoverFile HandoverFile::Load(const std::string& path, HandoverBlock& block) {
     throw HandoverFileError{0, error.code().message()};
   }
   return Parse(text, block);
+}
+
+bool HandoverFile::HasEntry(std::string_view name) const {
+  return std::any_of(lines_.begin(), lines_.end(),
+                     [&](const Line& line) { return line.element && ElementName(*line.element) == name; });
 }
 
 HandoverFile::LineEnding HandoverFile::EndingForNewLines() const {

@@ -37,6 +37,9 @@ class HandoverFile {
   // be read).
   static HandoverFile Load(const std::string& path, HandoverBlock& block);
 
+  // Whether one of the file's lines is the module's entry of that name, as "functionCode".
+  bool HasEntry(std::string_view name) const;
+
   // The file's lines with block's entries updated. Throws std::invalid_argument for a value no
   // sibling could read back (a single that is not finite, a text longer than 255 bytes).
   std::string Render(const HandoverBlock& block) const;

@@ -38,6 +38,13 @@ std::string DemoLineNumber(std::string_view ofEntry) {
   return std::to_string(std::count(kDemo.begin(), kDemo.begin() + static_cast<long>(at) + 1, '\n') + 1);
 }
 
+const std::string kNothingAsked = "XQ.HND: neither functionCode nor drawingTable[0][2] is given";
+
+std::string CrAlone(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', '\r');
+  return text;
+}
+
 std::vector<BlockFault> Faults() {
   return {
       {"Missing", [](const ModuleDir&) {}, "XQ.HND: No such file or directory"},
@@ -49,6 +56,10 @@ std::vector<BlockFault> Faults() {
        [](const ModuleDir& dir) { std::filesystem::create_symlink("/dev/zero", dir.WorkDir() / "XQ.HND"); },
        "XQ.HND: not a regular file"},
       {"LargerThanAnyBlock", Text(std::string(1024 * 1024 + 1, '#')), "XQ.HND: larger than 1048576 bytes"},
+      {"Empty", Text(""), kNothingAsked},
+      {"OfCommentsOnly", Text("# a block\n\n# of comments\n"), kNothingAsked},
+      {"OfSiblingEntriesOnly", Text("layerName = \"WALLS\"\ndrawingTable[1][0] = 12\n"), kNothingAsked},
+      {"WithLinesEndedByCrAlone", Text(CrAlone(kDemo)), kNothingAsked},
       {"NoEqualsSign", Text(kDemo + "no equals sign\n"), "XQ.HND:240: missing '=' after no"},
       {"OutOfRange", Text(WithEntry(kDemo, "tabletX", "40000")),
        "XQ.HND:" + DemoLineNumber("tabletX") + ": value out of range for 16-bit field tabletX"},
