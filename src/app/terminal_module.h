@@ -1,7 +1,7 @@
 #pragma once
 // The module put together on the real terminal: the terminal, the grid and console they share,
-// the input pump (the mouse taking the tablet up where the sibling left it), the driver stand-in
-// and the pauses.
+// the input pump (the mouse as an absolute tablet, standing where the sibling left it until the
+// mouse first reports), the driver stand-in and the pauses.
 
 #include "module/module.h"
 #include "platform/cell_grid.h"
@@ -19,7 +19,7 @@ class TerminalModule {
   // Takes over the terminal; throws std::runtime_error when there is no usable one.
   explicit TerminalModule(HandoverBlock& block, FunctionSteps functions = {})
       : module_(block, Services{console_, driver_, pump_, pauser_}, functions) {
-    pump_.FollowMouseFrom(block.tabletX, block.tabletY);
+    pump_.StartTabletAt(block.tabletX, block.tabletY);
   }
 
   // Runs body on the module and gives the terminal back afterwards. A terminating signal gives

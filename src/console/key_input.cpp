@@ -91,7 +91,11 @@ void PollTablet(Module& m) {
   }
   if (b.tabletType == kTabletNoReading) return;
   if (IsTabletRead(b.tabletType)) {
+    const bool reportedBefore = m.input.TabletHasReported();
     m.driver.Call(b.entryReadTablet, {Ref{b.tabletX}, Ref{b.tabletY}, Ref{b.buttonStatus}});
+    // The tablet is absolute, but until its first report it stood where the sibling left it: the
+    // poll that takes that report measures from it, so the first touch moves nothing.
+    if (!reportedBefore && m.input.TabletHasReported()) m.keys.reanchorPending = 1;
   }
   if (b.scalingDeclined == 1) m.pauser.Pause(m.frame.pollPauseCount);
   if (b.buttonStatus > kButtonLeave) {

@@ -9,6 +9,8 @@ namespace xq {
 namespace {
 // Tablet counts per pointer motion unit: 8 units a cell, as the tablet gives at its divisor.
 constexpr int kCountsPerPointerUnit = kTabletCountsPerCell / 8;
+// Reports held behind an unread press; past this many the newest replaces the last one held.
+constexpr size_t kMostHeldReports = 32;
 }  // namespace
 
 void InputPump::Accept(const InputEvent& event) {
@@ -18,22 +20,40 @@ void InputPump::Accept(const InputEvent& event) {
     keys_.push_back(event.key);
     return;
   }
-  if (followMouse_ && !mouseOffset_) mouseOffset_.emplace(tabletX_ - event.x, tabletY_ - event.y);
-  const auto [offsetX, offsetY] = mouseOffset_.value_or(std::pair{0, 0});
-  tabletX_ = ToInt16(event.x + offsetX);
-  tabletY_ = ToInt16(event.y + offsetY);
+  if (unreadPress_ == 0) {
+    Apply(event);
+    return;
+  }
+  // Motion after motion only moves on: keep the newest, so the held reports stay few.
+  const bool motionAfterMotion = event.pressed == TabletButton::None && !heldReports_.empty() &&
+                                 heldReports_.back().pressed == TabletButton::None;
+  if (motionAfterMotion || heldReports_.size() == kMostHeldReports) {
+    heldReports_.back() = event;
+  } else {
+    heldReports_.push_back(event);
+  }
+}
+
+void InputPump::Apply(const InputEvent& report) {
+  tabletX_ = report.x;
+  tabletY_ = report.y;
   reportPending_ = true;
-  // A press stays pending until it is read, whatever motion follows it.
-  if (event.pressed != TabletButton::None) pendingStatus_ = static_cast<int16_t>(event.pressed);
+  if (report.pressed != TabletButton::None) {
+    unreadPress_ = static_cast<int16_t>(report.pressed);
+    keysBeforePress_ = keys_.size();
+  }
+}
+
+void InputPump::ApplyHeldReports() {
+  while (unreadPress_ == 0 && !heldReports_.empty()) {
+    Apply(heldReports_.front());
+    heldReports_.pop_front();
+  }
 }
 
 void InputPump::Drain() {
   InputEvent event;
-  while (terminal_.NextEvent(event)) {
-    Accept(event);
-    // A press is delivered with the position it was made at; later motion waits for the next read.
-    if (event.kind == InputEvent::Kind::Tablet && event.pressed != TabletButton::None) break;
-  }
+  while (terminal_.NextEvent(event)) Accept(event);
 }
 
 std::optional<std::string> InputPump::TakeKey() {
@@ -42,6 +62,16 @@ std::optional<std::string> InputPump::TakeKey() {
   std::string key = std::move(keys_.front());
   keys_.pop_front();
   activity_ = true;
+  if (unreadPress_ != 0) {
+    if (keysBeforePress_ > 0) {
+      --keysBeforePress_;
+    } else {
+      // A key typed after the press is taken while nobody read the press (a click while a
+      // message waits for a key): the press is over, and the newest report tells the button.
+      unreadPress_ = 0;
+      ApplyHeldReports();
+    }
+  }
   return key;
 }
 
@@ -50,9 +80,11 @@ bool InputPump::TakeTabletReport(int16_t& x, int16_t& y, int16_t& status) {
   x = tabletX_;
   y = tabletY_;
   if (!reportPending_) return false;
-  status = pendingStatus_;
+  status = unreadPress_;
   reportPending_ = false;
-  pendingStatus_ = 0;
+  tabletReported_ = true;
+  unreadPress_ = 0;
+  ApplyHeldReports();
   activity_ = true;
   return true;
 }
@@ -62,10 +94,11 @@ void InputPump::TakePointerMotion(int16_t& dx, int16_t& dy, int16_t& status) {
   int16_t y = 0;
   int16_t reported = 0;
   const bool fresh = TakeTabletReport(x, y, reported);
+  // Before the first report, and at it, the pointer only learns where the mouse is: no motion.
   if (!pointerAnchored_) {
     pointerAnchorX_ = x;
     pointerAnchorY_ = y;
-    pointerAnchored_ = true;
+    pointerAnchored_ = fresh;
   }
   const int unitsX = (x - pointerAnchorX_) / kCountsPerPointerUnit;
   const int unitsY = (y - pointerAnchorY_) / kCountsPerPointerUnit;

@@ -8,7 +8,6 @@
 #include <deque>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "platform/cell_grid.h"
 #include "platform/console.h"
@@ -39,26 +38,24 @@ class InputPump {
   // Brings the terminal up to date with the grid when anything changed since the last time.
   void Present();
 
-  // Where the tablet stands until the first report: where the sibling left it, so that reads
-  // before the mouse has moved measure no motion.
+  // Where the tablet stands until the mouse first reports: where the sibling left it. From the
+  // first report on it stands where the mouse is, a cell always giving the same counts.
   void StartTabletAt(int16_t x, int16_t y) {
     tabletX_ = x;
     tabletY_ = y;
   }
 
-  // The same, for a mouse standing in for the tablet: the mouse's first report takes the tablet
-  // up where it stands, and later reports move it by the mouse's own travel. Without this the
-  // first touch of the mouse would arrive as one jump from wherever the sibling left the tablet.
-  void FollowMouseFrom(int16_t x, int16_t y) {
-    StartTabletAt(x, y);
-    followMouse_ = true;
-  }
+  // Whether a read has taken a tablet report yet; the poll that takes the first one starts
+  // measuring motion there, so the first touch moves nothing.
+  bool TabletHasReported() const { return tabletReported_; }
 
   // Feeds an event as if it had come from the terminal (the pump's own drain uses it too).
   void Accept(const InputEvent& event);
 
  private:
   void Drain();
+  void Apply(const InputEvent& report);
+  void ApplyHeldReports();
 
   Terminal& terminal_;
   const CellGrid& grid_;
@@ -67,14 +64,17 @@ class InputPump {
   std::deque<std::string> keys_;
   int16_t tabletX_ = 0;
   int16_t tabletY_ = 0;
-  int16_t pendingStatus_ = 0;
   bool reportPending_ = false;
+  bool tabletReported_ = false;
+  // A press not read yet, and the keys that were queued before it. The reports after it wait in
+  // heldReports_, so that the read takes the press where it was made.
+  int16_t unreadPress_ = 0;
+  size_t keysBeforePress_ = 0;
+  std::deque<InputEvent> heldReports_;
   int16_t pointerAnchorX_ = 0;
   int16_t pointerAnchorY_ = 0;
   bool pointerAnchored_ = false;
   bool activity_ = true;
-  bool followMouse_ = false;
-  std::optional<std::pair<int, int>> mouseOffset_;  // tablet position minus mouse position
 
   std::optional<uint64_t> shownVersion_;
   int shownCursorRow_ = 0;

@@ -13,11 +13,12 @@ namespace {
 constexpr int16_t kCountsPerUnit = 14;  // the divisor after start-up
 const std::string kDigitBar = "0123456789C";
 
-// A module after start-up, its tablet at rest where the block left it (0, 0). Every event
-// arrives only once the module waits, so each tablet report is read by a poll of its own.
+// A module after start-up, the mouse resting on the tablet where the block left it (0, 0). Every
+// event arrives only once the module waits, so each tablet report is read by a poll of its own.
 struct FieldRig : Rig {
   FieldRig() {
     StartUp(m);
+    TouchTablet();
     driver.Clear();
   }
   void Field(std::string start, int16_t min, int16_t max, int16_t width) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/return_paths.h"
 #include "frame/startup.h"
 #include "rig/rig.h"
 
@@ -58,9 +59,12 @@ TEST(PollKey, NeverWaitsForAPendingKeyAndDropsCtrlNAndCtrlR) {
   EXPECT_EQ(rig.m.keys.keyText, "");
 }
 
-// A rig after start-up, with the block's tablet position as the anchor.
+// A rig after start-up, the mouse resting on the tablet where the block left it.
 struct TabletRig : Rig {
-  explicit TabletRig(int16_t type, int16_t declined = 0) : Rig(Block(type, declined)) { StartUp(m); }
+  explicit TabletRig(int16_t type, int16_t declined = 0) : Rig(Block(type, declined)) {
+    StartUp(m);
+    TouchTablet();
+  }
   static HandoverBlock Block(int16_t type, int16_t declined) {
     HandoverBlock block = StandInBlock();
     block.tabletType = type;
@@ -94,11 +98,29 @@ TEST(PollTablet, TurnsReadingsIntoRoundedMotionUnits) {
   }
 }
 
-TEST(PollTablet, BeforeTheFirstReportTheTabletStandsWhereTheSiblingLeftIt) {
-  TabletRig rig(3);
-  PollTablet(rig.m);
-  EXPECT_EQ(rig.block.tabletX, 0);
-  EXPECT_EQ(rig.block.tabletY, 0);
+TEST(PollTablet, TheFirstReportMovesNothingAndACellAlwaysGivesTheSameCounts) {
+  // Two runs that the sibling left at different places; the mouse rests on the same cells.
+  for (int16_t leftAt : {1000, -3000}) {
+    HandoverBlock block = TabletRig::Block(3, 1);
+    block.tabletX = leftAt;
+    block.tabletY = leftAt;
+    Rig rig(block);
+    StartUp(rig.m);
+    PollTablet(rig.m);  // before any report the tablet stands where the block left it
+    EXPECT_EQ(rig.block.tabletX, 0) << leftAt;
+    rig.script.Mouse(10, 40);
+    PollTablet(rig.m);
+    EXPECT_EQ(rig.block.tabletX, 0) << leftAt;
+    EXPECT_EQ(rig.block.tabletY, 0) << leftAt;
+    EXPECT_EQ(rig.m.frame.anchorX, TabletXForCell(39)) << leftAt;
+    rig.script.Mouse(9, 41);
+    PollTablet(rig.m);
+    EXPECT_EQ(rig.block.tabletX, 8) << leftAt;
+    EXPECT_EQ(rig.block.tabletY, 8) << leftAt;
+    ReturnToInfoMenu(rig.m);  // the final read reports where the mouse is
+    EXPECT_EQ(rig.block.tabletX, TabletXForCell(40)) << leftAt;
+    EXPECT_EQ(rig.block.tabletY, TabletYForCell(8)) << leftAt;
+  }
 }
 
 TEST(PollTablet, DifferencesWrapAroundIn16Bits) {

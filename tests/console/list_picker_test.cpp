@@ -35,7 +35,7 @@ struct ListRig : Rig {
     m.frame.tabletDivisor = 14;
     m.frame.anchorX = 1000;
     m.frame.anchorY = 1000;
-    pump.Accept(InputEvent::Tablet(1000, 1000));
+    TouchTablet(1000, 1000);
   }
   void Press(const std::string& key, int times = 1) {
     for (int i = 0; i < times; ++i) script.Key(key);

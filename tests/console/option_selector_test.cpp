@@ -22,6 +22,7 @@ struct OptionRig : Rig {
   explicit OptionRig(std::vector<std::string> options, std::string displayType = "C") {
     block.displayType = std::move(displayType);
     StartUp(m);
+    TouchTablet();
     m.entry.optionCount = static_cast<int16_t>(options.size());
     m.text.lineRow = kOptionRow;
     int column = kFirstColumn;

@@ -84,6 +84,37 @@ TEST_F(SymbolJourney, TheMouseMovesTheMarkAndTheLeftButtonChooses) {
   EXPECT_TRUE(Has(dir.Block(), "activeSymbol = 25"));
 }
 
+TEST(SymbolJourneys, TheMouseIsAnAbsoluteTabletTheSameCellGivesTheSameCountsInEveryRun) {
+  // Runs the sibling left at different places; the mouse rests on a cell, Enter leaves, and the
+  // final tablet read reports where the mouse is.
+  struct Run {
+    const char* leftAt;
+    int row0, column0;
+  };
+  std::vector<std::pair<int, int>> counts;
+  for (const Run& run : {Run{"tabletX = 100\ntabletY = 2000\n", 9, 9}, Run{"tabletX = 8000\ntabletY = 50\n", 9, 9},
+                         Run{"tabletX = 4536\ntabletY = 1400\n", 10, 10}}) {
+    ModuleDir dir;
+    PtySession session;
+    std::string block = SymbolBlock();
+    block.replace(block.find("tabletX = 4536\ntabletY = 1400\n"), 30, run.leftAt);
+    dir.WriteBlock(block + "scalingDeclined = 1\n");
+    session.Start({dir.Module()}, dir.WorkDir());
+    ASSERT_TRUE(session.WaitForText(25, "BUTTON #2 to return", 10s));
+    session.MouseMove(run.row0, run.column0);
+    ASSERT_TRUE(session.WaitForQuiet(200ms, 5s));
+    EXPECT_EQ(session.RowText(3).substr(10, 7), "[PART1]") << "the first report moves no mark";
+    session.Key(NamedKey::Enter);
+    EXPECT_EQ(session.WaitExit(10s), 10);
+    const std::string left = dir.Block();
+    counts.emplace_back(std::stoi(left.substr(left.find("\ntabletX = ") + 11)),
+                        std::stoi(left.substr(left.find("\ntabletY = ") + 11)));
+  }
+  EXPECT_EQ(counts[0], (std::pair{9 * 112 + 56, 15 * 112 + 56}));
+  EXPECT_EQ(counts[1], counts[0]);
+  EXPECT_EQ(counts[2], (std::pair{counts[0].first + 112, counts[0].second - 112}));
+}
+
 TEST_F(SymbolJourney, TheRightButtonLeavesWithTheActiveSymbolUnchanged) {
   ASSERT_NO_FATAL_FAILURE(Start());
   session.Key(NamedKey::Down);

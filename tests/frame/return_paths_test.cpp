@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/function_table.h"
 #include "frame/run_loop.h"
 #include "rig/rig.h"
 
@@ -100,6 +101,26 @@ INSTANTIATE_TEST_SUITE_P(Table, FinalReadTest,
                                          FinalReadCase{1, 7, true}, FinalReadCase{1, 4, false},
                                          FinalReadCase{1, 2, false}, FinalReadCase{1, 0, false},
                                          FinalReadCase{0, 3, false}, FinalReadCase{0, 7, false}));
+
+TEST(ReturnToMainProgram, TheFinalReadGivesTheNewestButtonNotAPressNobodyRead) {
+  // Too many symbols: the error waits for a key. The user clicks, moves, then presses the key,
+  // in separate reads and all in one.
+  for (bool together : {false, true}) {
+    HandoverBlock block = StandInBlock();
+    block.functionCode = 13;
+    block.symbolCount = 500;
+    block.scalingDeclined = 1;
+    Rig rig(block, ModuleFunctions());
+    rig.script.Later().Mouse(5, 5, TabletButton::One).Mouse(5, 5);
+    if (!together) rig.script.Later();
+    rig.script.Mouse(6, 7);
+    if (!together) rig.script.Later();
+    rig.script.Key("k");
+    EXPECT_EQ(RunModule(rig.m), Sibling::MainProgram);
+    EXPECT_EQ(rig.block.buttonStatus, 0) << together;
+    EXPECT_EQ(rig.block.tabletX, TabletXForCell(6)) << together;
+  }
+}
 
 TEST(ReturnToInfoMenu, ClearsTheNumberSignsOfTheCountedRowsOnly) {
   Rig rig;

@@ -29,17 +29,56 @@ TEST(InputPump, AReportThatArrivedWhileLookingForKeysIsNotWaitedPast) {
   EXPECT_EQ(status, 0);
 }
 
-TEST(InputPump, APressIsKeptUntilReadWhateverMotionFollows) {
+TEST(InputPump, APressIsReadWhereItWasMadeWhateverArrivesWithIt) {
   Rig rig;
-  rig.script.Mouse(5, 5, TabletButton::One).Mouse(6, 9).Mouse(7, 9);
+  rig.script.Mouse(5, 5, TabletButton::One).Mouse(6, 9).Mouse(7, 9).Mouse(7, 10, TabletButton::Two).Mouse(8, 10);
+  // A poll looks for keys before and after its wait, and so takes everything that arrived.
+  EXPECT_FALSE(rig.pump.TakeKey());
+  rig.pump.WaitIfIdle();
+  EXPECT_FALSE(rig.pump.TakeKey());
   int16_t x = 0, y = 0, status = 0;
   EXPECT_TRUE(rig.pump.TakeTabletReport(x, y, status));
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(x, TabletXForCell(4));  // delivered where it was pressed
+  EXPECT_EQ(x, TabletXForCell(4));
+  EXPECT_EQ(y, TabletYForCell(4));
+  EXPECT_TRUE(rig.pump.TakeTabletReport(x, y, status));
+  EXPECT_EQ(status, 2);  // the motion before the next press is passed over
+  EXPECT_EQ(y, TabletYForCell(6));
   EXPECT_TRUE(rig.pump.TakeTabletReport(x, y, status));
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(y, TabletYForCell(6));  // the motions after it merge into one report
+  EXPECT_EQ(y, TabletYForCell(7));
   EXPECT_FALSE(rig.pump.TakeTabletReport(x, y, status));
+}
+
+TEST(InputPump, APressNobodyReadIsOverOnceAKeyTypedAfterItIsTaken) {
+  int16_t x = 0, y = 0, status = 0;
+  Rig before;  // a key typed before the press leaves it to be read
+  before.script.Key("a").Mouse(5, 5, TabletButton::One).Mouse(5, 5);
+  EXPECT_EQ(before.pump.TakeKey(), "a");
+  EXPECT_TRUE(before.pump.TakeTabletReport(x, y, status));
+  EXPECT_EQ(status, 1);
+
+  Rig after;  // a click while a message waits for a key, then motion and the key
+  after.script.Mouse(5, 5, TabletButton::One).Mouse(5, 5).Mouse(6, 7).Key("k");
+  EXPECT_EQ(after.pump.TakeKey(), "k");
+  EXPECT_TRUE(after.pump.TakeTabletReport(x, y, status));
+  EXPECT_EQ(status, 0);  // the newest report's
+  EXPECT_EQ(x, TabletXForCell(6));
+  EXPECT_FALSE(after.pump.TakeTabletReport(x, y, status));
+}
+
+TEST(InputPump, HoldsOnlyAFewReportsBehindAnUnreadPress) {
+  Rig rig;
+  rig.script.Mouse(1, 1, TabletButton::One);
+  for (int i = 0; i < 1000; ++i) rig.script.Mouse(2, 1 + i % 80, TabletButton::One).Mouse(3, 1 + i % 80);
+  rig.script.Mouse(9, 9);
+  EXPECT_FALSE(rig.pump.TakeKey());
+  int16_t x = 0, y = 0, status = 0;
+  int reads = 0;
+  while (rig.pump.TakeTabletReport(x, y, status)) ++reads;
+  EXPECT_LE(reads, 33);
+  EXPECT_EQ(x, TabletXForCell(8));  // the newest is never lost
+  EXPECT_EQ(y, TabletYForCell(8));
 }
 
 TEST(InputPump, KeysAndTabletReportsDoNotLoseEachOther) {
@@ -51,21 +90,19 @@ TEST(InputPump, KeysAndTabletReportsDoNotLoseEachOther) {
   EXPECT_EQ(rig.pump.TakeKey(), "b");
 }
 
-TEST(InputPump, AMouseTakesTheTabletUpWhereTheSiblingLeftIt) {
+TEST(InputPump, TheTabletStandsWhereTheBlockLeftItUntilTheMouseReportsThenWhereTheMouseIs) {
   Rig rig;
-  rig.pump.FollowMouseFrom(1000, -2000);
+  rig.pump.StartTabletAt(1000, -2000);
   int16_t x = 0, y = 0, status = 0;
-  rig.pump.TakeTabletReport(x, y, status);
-  EXPECT_EQ(x, 1000);  // before the mouse reports
+  EXPECT_FALSE(rig.pump.TakeTabletReport(x, y, status));
+  EXPECT_EQ(x, 1000);
+  EXPECT_EQ(y, -2000);
+  EXPECT_FALSE(rig.pump.TabletHasReported());
   rig.script.Mouse(20, 70);
   EXPECT_TRUE(rig.pump.TakeTabletReport(x, y, status));
-  EXPECT_EQ(x, 1000);  // the first report moves nothing
-  EXPECT_EQ(y, -2000);
-  rig.script.Mouse(19, 72, TabletButton::One);
-  EXPECT_TRUE(rig.pump.TakeTabletReport(x, y, status));
-  EXPECT_EQ(x, 1000 + 2 * kTabletCountsPerCell);  // later ones by the mouse's travel
-  EXPECT_EQ(y, -2000 + kTabletCountsPerCell);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(x, TabletXForCell(69));
+  EXPECT_EQ(y, TabletYForCell(19));
+  EXPECT_TRUE(rig.pump.TabletHasReported());
 }
 
 }  // namespace

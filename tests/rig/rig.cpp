@@ -89,6 +89,12 @@ Rig::Rig(HandoverBlock startBlock, FunctionSteps functions)
   pump.StartTabletAt(block.tabletX, block.tabletY);
 }
 
+void Rig::TouchTablet(int16_t x, int16_t y) {
+  pump.Accept(InputEvent::Tablet(x, y));
+  int16_t readX = 0, readY = 0, status = 0;
+  pump.TakeTabletReport(readX, readY, status);
+}
+
 namespace {
 
 // Enough of code page 437 to read screens in tests; the terminal has the full table.

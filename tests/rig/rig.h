@@ -99,6 +99,10 @@ class Rig {
   CountingPauser pauses;
   Module m;
 
+  // The mouse has touched the tablet (where the block left it): later reports are motion from there.
+  void TouchTablet() { TouchTablet(block.tabletX, block.tabletY); }
+  void TouchTablet(int16_t x, int16_t y);
+
   // A row as text: code page 437 shown as UTF-8, trailing blanks dropped.
   std::string Row(int row) const;
   // Part of a row: `length` cells from `column`, blanks kept.

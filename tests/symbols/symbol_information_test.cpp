@@ -96,8 +96,9 @@ TEST(SymbolInformation, TheMouseMovesTheMarkAndButtonOneChooses) {
   block.tabletX = TabletXForCell(40);
   block.tabletY = TabletYForCell(12);
   SymbolRig rig(block);
-  // Seven cells right (56 units: the second column) and three rows down from where it stood.
-  rig.script.Mouse(16, 41 + 7).Later().Mouse(16, 41 + 7, TabletButton::One);
+  // The first touch, anywhere, moves nothing; then seven cells right (56 units: the second
+  // column) and three rows down.
+  rig.script.Mouse(5, 5).Later().Mouse(8, 5 + 7).Later().Mouse(8, 5 + 7, TabletButton::One);
   EXPECT_EQ(rig.Run(), Sibling::MainProgram);
   EXPECT_EQ(rig.block.activeSymbol, 24);
 }
