@@ -1,6 +1,6 @@
 #include "dbu/dbu_file_text.h"
 
-#include "frame/handover_block.h"
+#include "module/handover_block.h"
 
 namespace xq {
 

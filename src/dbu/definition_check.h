@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "frame/handover_block.h"
+#include "module/handover_block.h"
 
 namespace xq {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/handover_block.h"
+#include "module/handover_block.h"
 
 namespace xq {
 
