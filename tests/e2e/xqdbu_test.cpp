@@ -1,0 +1,101 @@
+// The offline checker of "XQ.DBU" as someone who edits the file by hand runs it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "support/scratch_dir.h"
+
+namespace xq::e2e {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string output;  // standard output and standard error
+};
+
+Outcome RunIn(const std::filesystem::path& dir, const std::string& arguments) {
+  const std::string command = "cd '" + dir.string() + "' && '" XQDBU_PATH "' " + arguments + " 2>&1";
+  Outcome outcome;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return outcome;
+  char buffer[4096];
+  for (size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) outcome.output.append(buffer, count);
+  const int status = ::pclose(pipe);
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return outcome;
+}
+
+std::string DemoDbuFile() {
+  const std::filesystem::path demo = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "demo";
+  std::FILE* file = std::fopen((demo / "XQ.DBU").c_str(), "rb");
+  std::string bytes;
+  char buffer[4096];
+  for (size_t count; (count = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, count);
+  std::fclose(file);
+  return bytes;
+}
+
+TEST(Xqdbu, TheDemoFilePasses) {
+  test::ScratchDir dir;
+  dir.WriteFile("XQ.DBU", DemoDbuFile());
+  const Outcome outcome = RunIn(dir.Path(), "check");
+  EXPECT_EQ(outcome.status, 0) << outcome.output;
+  EXPECT_EQ(outcome.output, "XQ.DBU: 60 DBUs, all pass\n");
+}
+
+TEST(Xqdbu, NamesEveryBadLineInWords) {
+  test::ScratchDir dir;
+  std::string lines;
+  for (int i = 1; i <= 61; ++i) {
+    switch (i) {
+      case 2: lines += "NOCOMMA 1=1\"\r\n"; break;
+      case 5: lines += "/empty name,1=1\"\r\n"; break;
+      case 10: lines += "A,1=1\",,12=1'\r\n"; break;
+      case 41: lines += "FT,12=1',1=1\"\r\n"; break;
+      case 42: lines += "B," + std::string(300, 'x') + "=1\"\r\n"; break;
+      default: lines += "IN" + std::to_string(i) + ",1=1\"\r\n";
+    }
+  }
+  dir.WriteFile("units.dbu", lines);
+  const Outcome outcome = RunIn(dir.Path(), "check units.dbu");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.output,
+            "units.dbu:2: the DBU list stops here (\"Error in XQ.DBU...\"): no \",\" after the name\n"
+            "units.dbu:5: the DBU list stops here (\"Error in XQ.DBU...\"): the name is empty\n"
+            "units.dbu:10: definition 2: the definition is empty (two \",\" in a row, or a \",\" at the end)\n"
+            "units.dbu:41: definition 2: the unit is not larger than the one before\n"
+            "units.dbu:42: the line is longer than 255 bytes; only that much is used\n"
+            "units.dbu:42: definition 1: no \"=\" between the DBUs and the length\n"
+            "units.dbu:61: the file has 61 lines; only the first 60 are DBUs, the rest is kept but never used\n");
+}
+
+TEST(Xqdbu, ShowsTheWorkTableOfOneDbu) {
+  test::ScratchDir dir;
+  dir.WriteFile("XQ.DBU", "MM,1=1 mm\r\nIN16/sixteenths,1=1/16\",192=1'\r\n");
+  const Outcome outcome = RunIn(dir.Path(), "show 2");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.output,
+            "DBU 2: IN16/sixteenths,1=1/16\",192=1'\n"
+            "workTable   column 0        column 1        column 2\n"
+            "  row 0     [IN16]          [16]            [ 2]\n"
+            "  row 1     [1]             [ .0625]        [\"]\n"
+            "  row 2     [192]           [1]             [']\n"
+            "passes\n");
+  EXPECT_EQ(RunIn(dir.Path(), "show XQ.DBU 3").status, 1);
+}
+
+TEST(Xqdbu, AFileThatCannotBeReadOrAWrongCommandExitsWithTwo) {
+  test::ScratchDir dir;
+  EXPECT_EQ(RunIn(dir.Path(), "check").output, "xqdbu: cannot read XQ.DBU: No such file or directory\n");
+  EXPECT_EQ(RunIn(dir.Path(), "check").status, 2);
+  EXPECT_EQ(RunIn(dir.Path(), "").status, 2);
+  EXPECT_EQ(RunIn(dir.Path(), "show XQ.DBU").status, 2);
+  EXPECT_EQ(RunIn(dir.Path(), "verify XQ.DBU").status, 2);
+}
+
+}  // namespace
+}  // namespace xq::e2e
