@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "module/handover_block.h"
 #include "platform/console.h"
@@ -134,6 +135,23 @@ struct ListState {
   int16_t markerErase = 0;
 };
 
+// The DBU function's own state; dbuTableChanged, dbuSelectMode and dbuFileOpening are the frame's.
+struct DbuState {
+  int16_t dbuLineCount = 0;
+  int16_t selectedDbu = 0;
+  // The file's lines as read, whole: a rewrite keeps what the block cannot hold.
+  std::vector<std::string> linesAsRead;
+  // 1 from the start of a save until it succeeded: a failure there reaches the error handler.
+  int16_t dbuFileSaving = 0;
+  std::string checkBuffer;
+  std::string assembledLine;
+  int16_t errorDefinition = 0;
+  std::string newDbuName;
+  std::string newDescription;
+  int16_t singleFieldEdit = 0;
+  double dbusPerUnit = 0;
+};
+
 // The first steps of the four functions and the DBU function's way out. A function that is not
 // there goes straight to its return path.
 struct FunctionSteps {
@@ -174,6 +192,7 @@ struct Module {
   EditorState editor;
   CompareState compare;
   ListState list;
+  DbuState dbu;
 };
 
 }  // namespace xq

@@ -1,0 +1,118 @@
+#include "dbu/check_dbu_line.h"
+
+#include "console/key_input.h"
+#include "console/number_text.h"
+#include "console/option_selector.h"
+#include "console/screen_text.h"
+#include "console/text_utils.h"
+#include "dbu/dbu_list.h"
+#include "dbu/definition_check.h"
+#include "dbu/definition_editor.h"
+#include "dbu/leave_dbu_function.h"
+#include "dbu/new_definition.h"
+
+namespace xq {
+
+namespace {
+
+constexpr int kErrorColour = 12;
+constexpr int kValueColour = 10;
+
+bool IsYes(const std::string& key) { return key == "Y" || key == "y"; }
+
+Step RefuseChange(Module& m) {
+  m.console.SetColour(kErrorColour, 0);
+  ClearMessageRows(m);
+  m.console.Print("Error in DBU #");
+  m.console.SetForeground(kValueColour);
+  PrintNumber(m, m.dbu.selectedDbu);
+  m.console.SetForeground(kErrorColour);
+  ClearPromptRow(m);
+  m.console.Print("Redefine ?");
+  m.console.SetForeground(kValueColour);
+  m.console.Locate(kPromptRow, 20);
+  m.console.Print("NO      YES");
+
+  EntryState& e = m.entry;
+  e.optionCount = 2;
+  e.optionText[1] = "NO";
+  e.optionText[2] = "YES";
+  e.optionColumn[1] = 20;
+  e.optionColumn[2] = 28;
+  m.text.lineRow = kPromptRow;
+  ChooseOption(m);
+  m.console.SetColour(kErrorColour, 0);
+  if (NumericValue(e.entryText) == 2) return Step{OpenDefinitionEditor};
+  RestoreWorkTable(m);
+  return Step{DbuSelectionPrompt};
+}
+
+Step RefuseNewDefinition(Module& m) {
+  m.console.SetColour(kErrorColour, 0);
+  ClearMessageRows(m);
+  if (m.dbu.errorDefinition == 0) {
+    m.console.Print("No definition");
+  } else {
+    m.console.Print("ERROR, might be in definition #");
+    PrintNumber(m, m.dbu.errorDefinition);
+  }
+  ClearPromptRow(m);
+  m.console.Print("Do you want to change it ? (Y)es ");
+  WaitKey(m);
+  if (IsYes(m.text.workText)) {
+    ClearMessageRows(m);
+    return Step{EditorCommandPrompt};
+  }
+  RestoreWorkTable(m);
+  return Step{ShowDbuList};
+}
+
+Step PlausibilityTest(Module& m) {
+  if (m.block.newDefinitionTexts[0].empty()) return Step{StoreNewDefinition};
+  const auto& definitionOne = m.block.workTable[1];
+  if (IsPlausible(PlausibilityRatio(definitionOne[0], definitionOne[1], m.dbu.dbusPerUnit))) {
+    return Step{StoreNewDefinition};
+  }
+  ClearMessageRows(m);
+  m.console.Print("Please double check definition #1.  Change ? (Y)es ");
+  WaitKey(m);
+  if (!IsYes(m.text.workText)) return Step{StoreNewDefinition};
+  ClearMessageRows(m);
+  return Step{ReenterDefinitionOne};
+}
+
+}  // namespace
+
+Step AssembleNewDefinition(Module& m) {
+  for (auto& row : m.block.workTable) {
+    for (std::string& cell : row) cell.clear();
+  }
+  const AssembledLine assembled = AssembleDbuLine(m.dbu.newDbuName, m.dbu.newDescription, m.block.newDefinitionTexts);
+  if (assembled.definitionWithComma != 0) {
+    m.dbu.errorDefinition = assembled.definitionWithComma;
+    return RefuseNewDefinition(m);
+  }
+  m.dbu.assembledLine = assembled.line;
+  m.dbu.checkBuffer = assembled.line;
+  return Step{CheckDbuLine};
+}
+
+Step CheckDbuLine(Module& m) {
+  const DbuDecoding decoded = DecodeDbuLine(m.dbu.checkBuffer);
+  m.block.workTable = decoded.workTable;
+  m.dbu.errorDefinition = decoded.errorDefinition;
+  const bool change = m.frame.dbuSelectMode == 1;
+  if (!decoded.Passed()) return change ? RefuseChange(m) : RefuseNewDefinition(m);
+  if (!change) return PlausibilityTest(m);
+  m.block.currentDbuText = NumberText(m.dbu.selectedDbu);
+  return Step{LeaveDbuFunction};
+}
+
+Step StoreNewDefinition(Module& m) {
+  m.frame.dbuTableChanged = 1;
+  m.block.dbuLines[m.dbu.selectedDbu] = m.dbu.assembledLine;
+  m.block.currentDbuText = NumberText(m.dbu.selectedDbu);
+  return Step{ShowDbuList};
+}
+
+}  // namespace xq

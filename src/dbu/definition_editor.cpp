@@ -1,0 +1,241 @@
+#include "dbu/definition_editor.h"
+
+#include <array>
+#include <string_view>
+
+#include "console/key_input.h"
+#include "console/line_editor.h"
+#include "console/number_text.h"
+#include "console/screen_text.h"
+#include "console/text_utils.h"
+#include "dbu/check_dbu_line.h"
+#include "dbu/dbu_list.h"
+#include "dbu/new_definition.h"
+#include "frame/startup.h"
+
+namespace xq {
+
+namespace {
+
+constexpr int kFrameColour = 13;
+constexpr int kLabelColour = 7;
+constexpr int kExampleColour = 15;
+constexpr int kKeyColour = 10;
+constexpr int kPromptColour = 11;
+constexpr int kOldValueColour = 11;
+constexpr int kFieldColour = 15;
+constexpr int kErrorColour = 12;
+constexpr int kValueColour = 10;
+constexpr char kLowerHalfBlock = static_cast<char>(220);
+constexpr char kLeftHalfBlock = static_cast<char>(221);
+constexpr char kRightHalfBlock = static_cast<char>(222);
+constexpr char kUpperHalfBlock = static_cast<char>(223);
+
+constexpr int kFirstFieldRow = 11;
+constexpr int kFieldCount = 9;
+constexpr int kOldValueColumn = 18;
+constexpr int kRightLabelColumn = 40;
+constexpr int kFieldColumn = 57;
+constexpr size_t kOldDefinitionCells = 20;
+constexpr int kPromptKeyColumn = 77;
+
+constexpr std::array<std::string_view, kFieldCount> kLabels = {
+    "1)  DBU NAME   :", "2)  Description:", "3)  1 DBU      =", "4)  definition :", "5)  definition :",
+    "6)  definition :", "7)  definition :", "8)  definition :", "9)  definition :"};
+
+struct ExampleText {
+  int row, column, colour;
+  std::string_view text;
+};
+constexpr ExampleText kExample[] = {
+    {2, 1, 11, "      Example of defining the Data Base Unit :"},
+    {3, 21, kLabelColour, "     1)  DBU NAME   : "}, {3, 43, kExampleColour, "Ft_In"}, {3, 48, kKeyColour, "<ENTER>"},
+    {4, 21, kLabelColour, "     2)  Description: "}, {4, 43, kExampleColour, "2 tolerance"},
+    {4, 54, kKeyColour, "<ENTER>"},
+    {5, 21, kLabelColour, "     3)  1 DBU      = "}, {5, 43, kExampleColour, "1\""}, {5, 45, kKeyColour, "<ENTER>"},
+    {6, 21, kLabelColour, "     4)  definition : "}, {6, 43, kExampleColour, ".01=.01\""},
+    {6, 51, kKeyColour, "<ENTER>"},
+    {7, 21, kLabelColour, "     5)  definition : "}, {7, 43, kExampleColour, "12=1'"}, {7, 48, kKeyColour, " <ENTER>"},
+    {8, 21, kLabelColour, "     6)  definition : "}, {8, 43, kKeyColour, "<ESC>"},
+};
+
+void DrawAt(Module& m, std::string text, int row, int column, int foreground, int background = 0) {
+  ScreenTextState& t = m.text;
+  t.workText = std::move(text);
+  t.textRow = static_cast<int16_t>(row);
+  t.textColumn = static_cast<int16_t>(column);
+  t.textForeground = static_cast<int16_t>(foreground);
+  t.textBackground = static_cast<int16_t>(background);
+  PutText(m);
+}
+
+void DrawFrame(Module& m) {
+  DrawAt(m, std::string(80, kLowerHalfBlock), 1, 1, kFrameColour);
+  DrawAt(m, std::string(80, kUpperHalfBlock), 9, 1, kFrameColour);
+  for (int row = 2; row <= 8; ++row) {
+    DrawAt(m, std::string(1, kLeftHalfBlock), row, 1, kFrameColour);
+    DrawAt(m, std::string(1, kRightHalfBlock), row, 80, kFrameColour);
+  }
+}
+
+void DrawLabels(Module& m, int column) {
+  for (int i = 0; i < kFieldCount; ++i) DrawAt(m, std::string(kLabels[i]), kFirstFieldRow + i, column, kLabelColour);
+}
+
+// The old definition as the line holds it: the header's name and description, then up to six
+// definitions. Row 13 stays empty: the file holds no value for field 3.
+void DrawOldDefinition(Module& m, std::string_view line) {
+  const size_t headerEnd = line.find(',');
+  const std::string_view header = line.substr(0, headerEnd);
+  const size_t slash = header.find('/');
+  DrawAt(m, std::string(header.substr(0, slash).substr(0, 6)), kFirstFieldRow, kOldValueColumn, kOldValueColour);
+  if (slash != std::string_view::npos) {
+    DrawAt(m, std::string(header.substr(slash + 1).substr(0, 14)), kFirstFieldRow + 1, kOldValueColumn,
+           kOldValueColour);
+  }
+  std::string_view rest = headerEnd == std::string_view::npos ? std::string_view() : line.substr(headerEnd);
+  for (int row = kFirstFieldRow + 3; row <= kFirstFieldRow + 8 && !rest.empty(); ++row) {
+    rest.remove_prefix(1);  // the ","
+    const size_t end = rest.find(',');
+    DrawAt(m, std::string(rest.substr(0, end).substr(0, kOldDefinitionCells)), row, kOldValueColumn, kOldValueColour);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
+  }
+}
+
+void ComposeEditorScreen(Module& m) {
+  m.driver.Call(m.block.entryBeginTextScreen, {1});
+  for (const ExampleText& t : kExample) DrawAt(m, std::string(t.text), t.row, t.column, t.colour);
+  DrawFrame(m);
+  DrawAt(m, "Define your  DBU  and         at end or       to exit", 10, 1, kPromptColour);
+  DrawAt(m, "<ENTER>", 10, 23, 15);
+  DrawAt(m, "<ESC>", 10, 41, 15);
+  DrawLabels(m, 1);
+  DrawAt(m, " OLD DEFINITIONS ", 21, 11, 0, 7);
+  DrawAt(m, " NEW DEFINITIONS ", 21, 50, 0, 7);
+  DrawOldDefinition(m, m.block.dbuLines[m.dbu.selectedDbu]);
+  DrawLabels(m, kRightLabelColumn);
+  m.driver.Call(m.block.entryEndTextScreen, {1});
+}
+
+Step RefuseDbuNumber(Module& m) {
+  const int dbu = m.dbu.selectedDbu;
+  m.console.SetColour(kErrorColour, 0);
+  ClearStatusRow(m);
+  m.console.Print("DBU #");
+  m.console.SetForeground(kValueColour);
+  PrintNumber(m, dbu);
+  m.console.SetForeground(kErrorColour);
+  if (dbu > kLastUserDbu) m.console.Print(" is used by database translator and");
+  m.console.Print(" may NOT be redefined");
+  m.console.SetForeground(kPromptColour);
+  ClearPromptRow(m);
+  m.console.Print("DBU #'s 41 - 56 are user definable.   Hit any key ");
+  WaitKey(m);
+  RestoreWorkTable(m);
+  return Step{ShowDbuList};
+}
+
+std::string Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// Sequential entry ends at the first field left empty (field 3 excepted) or after field 9.
+void EnterFieldsInSequence(Module& m) {
+  for (int f = 1; f <= kFieldCount; ++f) {
+    const std::string text = EnterField(m, f);
+    if (m.dbu.singleFieldEdit == 1 || (text.empty() && f != 3)) return;
+  }
+}
+
+}  // namespace
+
+Step OpenDefinitionEditor(Module& m) {
+  ResetScreen(m);
+  m.console.SetColour(kPromptColour, 0);
+  m.frame.dbuSelectMode = 0;
+  ComposeEditorScreen(m);
+  for (std::string& text : m.block.newDefinitionTexts) text.clear();
+  m.dbu.newDbuName.clear();
+  m.dbu.newDescription.clear();
+  m.dbu.singleFieldEdit = 0;
+  if (m.dbu.selectedDbu < kFirstUserDbu || m.dbu.selectedDbu > kLastUserDbu) return RefuseDbuNumber(m);
+  EnterFieldsInSequence(m);
+  return Step{EditorCommandPrompt};
+}
+
+std::string EnterField(Module& m, int f) {
+  while (true) {
+    m.console.SetForeground(kFieldColour);
+    m.text.lineRow = static_cast<int16_t>(kFirstFieldRow - 1 + f);
+    m.text.lineColumn = kFieldColumn;
+    ClearToEndOfRow(m);
+    m.editor.fieldKind = static_cast<int16_t>(f <= 2 ? f : 0);
+    EditLine(m);
+    const std::string& typed = m.text.workText;
+    if (f == 1) return m.dbu.newDbuName = typed;
+    if (f == 2) return m.dbu.newDescription = typed;
+    if (f > 3) return m.block.newDefinitionTexts[static_cast<size_t>(f - 3)] = typed;
+
+    std::string& lengthOfOneDbu = m.block.newDefinitionTexts[0];
+    lengthOfOneDbu = Trimmed(typed);
+    const LengthOfOneDbu length = ReadLengthOfOneDbu(lengthOfOneDbu);
+    if (length.kind == LengthOfOneDbu::Kind::Unusable) continue;
+    if (length.kind == LengthOfOneDbu::Kind::Usable) m.dbu.dbusPerUnit = length.dbusPerUnit;
+    return lengthOfOneDbu;
+  }
+}
+
+Step EditorCommandPrompt(Module& m) {
+  while (true) {
+    m.console.SetForeground(kFieldColour);
+    m.dbu.singleFieldEdit = 0;
+    ClearMessageRows(m);
+    const std::pair<int, std::string_view> parts[] = {{15, "Enter number "}, {11, "to change, "}, {15, "<ENTER> "},
+                                                      {11, "to save, or "},  {15, "<ESC> "},      {11, "to cancel new definitions "}};
+    for (const auto& [colour, text] : parts) {
+      m.console.SetForeground(colour);
+      m.console.Print(text);
+    }
+    m.text.lineRow = kStatusRow;
+    m.text.lineColumn = kPromptKeyColumn;
+    ClearToEndOfRow(m);
+    WaitKey(m);
+    ClearMessageRows(m);
+    const std::string& key = m.text.workText;
+    if (key == std::string(1, kEscape)) {
+      m.console.SetForeground(kPromptColour);
+      m.console.Print("Canceling new definitions...");
+      Pause(m);
+      RestoreWorkTable(m);
+      return Step{ShowDbuList};
+    }
+    if (key.empty()) {
+      m.dbu.newDbuName = Trimmed(m.dbu.newDbuName);
+      if (!m.dbu.newDbuName.empty()) {
+        m.dbu.newDescription = Trimmed(m.dbu.newDescription);
+        return Step{AssembleNewDefinition};
+      }
+      m.console.SetForeground(kErrorColour);
+      ClearMessageRows(m);
+      m.console.Print("DBU NAME must be specified");
+      m.dbu.singleFieldEdit = 1;
+      EnterField(m, 1);
+      continue;
+    }
+    if (key[0] >= '1' && key[0] <= '9') {
+      m.dbu.singleFieldEdit = 1;
+      EnterField(m, key[0] - '0');
+    }
+    // Any other key: the prompt again.
+  }
+}
+
+Step ReenterDefinitionOne(Module& m) {
+  m.dbu.singleFieldEdit = 1;
+  EnterField(m, 4);
+  return Step{EditorCommandPrompt};
+}
+
+}  // namespace xq
