@@ -1,6 +1,8 @@
 #include "app/function_table.h"
 
 #include "cursor/cursor_settings.h"
+#include "dbu/dbu_list.h"
+#include "dbu/leave_dbu_function.h"
 #include "symbols/symbol_information.h"
 
 namespace xq {
@@ -8,6 +10,8 @@ namespace xq {
 FunctionSteps ModuleFunctions() {
   FunctionSteps steps;
   steps.symbolInformation = Step{SymbolInformation};
+  steps.databaseUnits = Step{DatabaseUnits};
+  steps.leaveDbuFunction = Step{LeaveDbuFunction};
   steps.cursorSettings = Step{CursorSettings};
   return steps;
 }

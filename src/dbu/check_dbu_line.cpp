@@ -10,18 +10,19 @@
 #include "dbu/definition_editor.h"
 #include "dbu/leave_dbu_function.h"
 #include "dbu/new_definition.h"
+#include "platform/pc_colours.h"
 
 namespace xq {
 
 namespace {
 
-constexpr int kErrorColour = 12;
-constexpr int kValueColour = 10;
+constexpr int kErrorColour = kLightRed;
+constexpr int kValueColour = kLightGreen;
 
 bool IsYes(const std::string& key) { return key == "Y" || key == "y"; }
 
 Step RefuseChange(Module& m) {
-  m.console.SetColour(kErrorColour, 0);
+  m.console.SetColour(kErrorColour, kBlack);
   ClearMessageRows(m);
   m.console.Print("Error in DBU #");
   m.console.SetForeground(kValueColour);
@@ -41,14 +42,14 @@ Step RefuseChange(Module& m) {
   e.optionColumn[2] = 28;
   m.text.lineRow = kPromptRow;
   ChooseOption(m);
-  m.console.SetColour(kErrorColour, 0);
+  m.console.SetColour(kErrorColour, kBlack);
   if (NumericValue(e.entryText) == 2) return Step{OpenDefinitionEditor};
   RestoreWorkTable(m);
   return Step{DbuSelectionPrompt};
 }
 
 Step RefuseNewDefinition(Module& m) {
-  m.console.SetColour(kErrorColour, 0);
+  m.console.SetColour(kErrorColour, kBlack);
   ClearMessageRows(m);
   if (m.dbu.errorDefinition == 0) {
     m.console.Print("No definition");

@@ -6,6 +6,7 @@
 
 #include "dbu/dbu_file_text.h"
 #include "module/module_error.h"
+#include "platform/int16.h"
 #include "platform/whole_file.h"
 
 namespace xq {
@@ -24,7 +25,7 @@ void LoadDbuFile(Module& m) {
   m.dbu.linesAsRead = SplitDbuFile(bytes);
   const int count = std::min<int>(static_cast<int>(m.dbu.linesAsRead.size()), kMaxDbuLines);
   for (int i = 1; i <= count; ++i) m.block.dbuLines[i] = BlockTextOf(m.dbu.linesAsRead[i - 1]);
-  m.dbu.dbuLineCount = static_cast<int16_t>(count);
+  m.dbu.dbuLineCount = ToInt16(count);
 }
 
 void SaveDbuFile(Module& m) {

@@ -11,14 +11,16 @@
 #include "dbu/definition_editor.h"
 #include "dbu/leave_dbu_function.h"
 #include "frame/startup.h"
+#include "module/block_codes.h"
+#include "platform/pc_colours.h"
 
 namespace xq {
 
 namespace {
 
-constexpr int kTitleColour = 14;
-constexpr int kPromptColour = 11;
-constexpr int kValueColour = 10;
+constexpr int kTitleColour = kYellow;
+constexpr int kPromptColour = kLightCyan;
+constexpr int kValueColour = kLightGreen;
 
 // With no DBU to mark, the picker has nothing to move over: only its leave inputs count.
 void WaitForLeaving(Module& m) {
@@ -27,7 +29,7 @@ void WaitForLeaving(Module& m) {
     if (m.keys.keyText == " " || m.keys.keyText == std::string(1, kCarriageReturn)) return;
     if (!m.keys.keyText.empty()) continue;
     PollTablet(m);
-    if (m.block.buttonStatus == 2) return;
+    if (m.block.buttonStatus == kButtonLeave) return;
   }
 }
 
@@ -76,9 +78,9 @@ Step DbuSelectionPrompt(Module& m) {
 }
 
 Step ChooseChangeOrRedefine(Module& m) {
-  m.dbu.selectedDbu = static_cast<int16_t>(NumericValue(m.entry.entryText));
+  m.dbu.selectedDbu = ToInt16(static_cast<long long>(NumericValue(m.entry.entryText)));
   ClearMessageRows(m);
-  m.console.SetColour(kPromptColour, 0);
+  m.console.SetColour(kPromptColour, kBlack);
   m.console.Locate(kPromptRow, 1);
   m.console.Print(" BUTTON #1 to            or            ,  BUTTON #2 for no change");
   m.console.SetForeground(kValueColour);
@@ -95,7 +97,7 @@ Step ChooseChangeOrRedefine(Module& m) {
   e.optionColumn[2] = 31;
   m.text.lineRow = kPromptRow;
   ChooseOption(m);
-  m.console.SetColour(kPromptColour, 0);
+  m.console.SetColour(kPromptColour, kBlack);
   if (e.entryCancelled == 1) return Step{DbuSelectionPrompt};
 
   SaveAndClearWorkTable(m);

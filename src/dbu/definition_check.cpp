@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/number_text.h"
+#include "platform/int16.h"
 
 namespace xq {
 
@@ -76,7 +77,7 @@ class LineDecoder {
   }
 
   DbuDecoding RefuseAt(DbuRefusal refusal, int definition) {
-    d_.errorDefinition = static_cast<int16_t>(definition);
+    d_.errorDefinition = ToInt16(definition);
     return Refuse(refusal);
   }
 

@@ -12,20 +12,22 @@
 #include "dbu/dbu_list.h"
 #include "dbu/new_definition.h"
 #include "frame/startup.h"
+#include "platform/int16.h"
+#include "platform/pc_colours.h"
 
 namespace xq {
 
 namespace {
 
-constexpr int kFrameColour = 13;
-constexpr int kLabelColour = 7;
-constexpr int kExampleColour = 15;
-constexpr int kKeyColour = 10;
-constexpr int kPromptColour = 11;
-constexpr int kOldValueColour = 11;
-constexpr int kFieldColour = 15;
-constexpr int kErrorColour = 12;
-constexpr int kValueColour = 10;
+constexpr int kFrameColour = kLightMagenta;
+constexpr int kLabelColour = kLightGrey;
+constexpr int kExampleColour = kWhite;
+constexpr int kKeyColour = kLightGreen;
+constexpr int kPromptColour = kLightCyan;
+constexpr int kOldValueColour = kLightCyan;
+constexpr int kFieldColour = kWhite;
+constexpr int kErrorColour = kLightRed;
+constexpr int kValueColour = kLightGreen;
 constexpr char kLowerHalfBlock = static_cast<char>(220);
 constexpr char kLeftHalfBlock = static_cast<char>(221);
 constexpr char kRightHalfBlock = static_cast<char>(222);
@@ -48,7 +50,7 @@ struct ExampleText {
   std::string_view text;
 };
 constexpr ExampleText kExample[] = {
-    {2, 1, 11, "      Example of defining the Data Base Unit :"},
+    {2, 1, kLightCyan, "      Example of defining the Data Base Unit :"},
     {3, 21, kLabelColour, "     1)  DBU NAME   : "}, {3, 43, kExampleColour, "Ft_In"}, {3, 48, kKeyColour, "<ENTER>"},
     {4, 21, kLabelColour, "     2)  Description: "}, {4, 43, kExampleColour, "2 tolerance"},
     {4, 54, kKeyColour, "<ENTER>"},
@@ -59,13 +61,13 @@ constexpr ExampleText kExample[] = {
     {8, 21, kLabelColour, "     6)  definition : "}, {8, 43, kKeyColour, "<ESC>"},
 };
 
-void DrawAt(Module& m, std::string text, int row, int column, int foreground, int background = 0) {
+void DrawAt(Module& m, std::string text, int row, int column, int foreground, int background = kBlack) {
   ScreenTextState& t = m.text;
   t.workText = std::move(text);
-  t.textRow = static_cast<int16_t>(row);
-  t.textColumn = static_cast<int16_t>(column);
-  t.textForeground = static_cast<int16_t>(foreground);
-  t.textBackground = static_cast<int16_t>(background);
+  t.textRow = ToInt16(row);
+  t.textColumn = ToInt16(column);
+  t.textForeground = ToInt16(foreground);
+  t.textBackground = ToInt16(background);
   PutText(m);
 }
 
@@ -107,11 +109,11 @@ void ComposeEditorScreen(Module& m) {
   for (const ExampleText& t : kExample) DrawAt(m, std::string(t.text), t.row, t.column, t.colour);
   DrawFrame(m);
   DrawAt(m, "Define your  DBU  and         at end or       to exit", 10, 1, kPromptColour);
-  DrawAt(m, "<ENTER>", 10, 23, 15);
-  DrawAt(m, "<ESC>", 10, 41, 15);
+  DrawAt(m, "<ENTER>", 10, 23, kWhite);
+  DrawAt(m, "<ESC>", 10, 41, kWhite);
   DrawLabels(m, 1);
-  DrawAt(m, " OLD DEFINITIONS ", 21, 11, 0, 7);
-  DrawAt(m, " NEW DEFINITIONS ", 21, 50, 0, 7);
+  DrawAt(m, " OLD DEFINITIONS ", 21, 11, kBlack, kLightGrey);
+  DrawAt(m, " NEW DEFINITIONS ", 21, 50, kBlack, kLightGrey);
   DrawOldDefinition(m, m.block.dbuLines[m.dbu.selectedDbu]);
   DrawLabels(m, kRightLabelColumn);
   m.driver.Call(m.block.entryEndTextScreen, {1});
@@ -119,7 +121,7 @@ void ComposeEditorScreen(Module& m) {
 
 Step RefuseDbuNumber(Module& m) {
   const int dbu = m.dbu.selectedDbu;
-  m.console.SetColour(kErrorColour, 0);
+  m.console.SetColour(kErrorColour, kBlack);
   ClearStatusRow(m);
   m.console.Print("DBU #");
   m.console.SetForeground(kValueColour);
@@ -153,7 +155,7 @@ void EnterFieldsInSequence(Module& m) {
 
 Step OpenDefinitionEditor(Module& m) {
   ResetScreen(m);
-  m.console.SetColour(kPromptColour, 0);
+  m.console.SetColour(kPromptColour, kBlack);
   m.frame.dbuSelectMode = 0;
   ComposeEditorScreen(m);
   for (std::string& text : m.block.newDefinitionTexts) text.clear();
@@ -168,10 +170,10 @@ Step OpenDefinitionEditor(Module& m) {
 std::string EnterField(Module& m, int f) {
   while (true) {
     m.console.SetForeground(kFieldColour);
-    m.text.lineRow = static_cast<int16_t>(kFirstFieldRow - 1 + f);
+    m.text.lineRow = ToInt16(kFirstFieldRow - 1 + f);
     m.text.lineColumn = kFieldColumn;
     ClearToEndOfRow(m);
-    m.editor.fieldKind = static_cast<int16_t>(f <= 2 ? f : 0);
+    m.editor.fieldKind = f == 1 ? kFieldKindName : f == 2 ? kFieldKindDescription : kFieldKindGeneral;
     EditLine(m);
     const std::string& typed = m.text.workText;
     if (f == 1) return m.dbu.newDbuName = typed;
@@ -192,8 +194,9 @@ Step EditorCommandPrompt(Module& m) {
     m.console.SetForeground(kFieldColour);
     m.dbu.singleFieldEdit = 0;
     ClearMessageRows(m);
-    const std::pair<int, std::string_view> parts[] = {{15, "Enter number "}, {11, "to change, "}, {15, "<ENTER> "},
-                                                      {11, "to save, or "},  {15, "<ESC> "},      {11, "to cancel new definitions "}};
+    const std::pair<int, std::string_view> parts[] = {{kWhite, "Enter number "}, {kLightCyan, "to change, "},
+                                                      {kWhite, "<ENTER> "},       {kLightCyan, "to save, or "},
+                                                      {kWhite, "<ESC> "},         {kLightCyan, "to cancel new definitions "}};
     for (const auto& [colour, text] : parts) {
       m.console.SetForeground(colour);
       m.console.Print(text);

@@ -5,17 +5,18 @@
 #include "dbu/dbu_file.h"
 #include "dbu/dbu_list.h"
 #include "frame/return_paths.h"
+#include "platform/pc_colours.h"
 
 namespace xq {
 
 namespace {
-constexpr int kPromptColour = 11;
-constexpr int kNotSavedColour = 12;
+constexpr int kPromptColour = kLightCyan;
+constexpr int kNotSavedColour = kLightRed;
 }  // namespace
 
 Step LeaveDbuFunction(Module& m) {
   if (m.dbu.dbuFileSaving == 1 && m.keys.keyText == std::string(1, kEscape)) return Step{LeaveWithoutSavingPrompt};
-  m.console.SetColour(kPromptColour, 0);
+  m.console.SetColour(kPromptColour, kBlack);
   ClearMessageRows(m);
   ShowCurrentDbu(m);
   m.console.SetForeground(kPromptColour);
@@ -27,7 +28,7 @@ Step LeaveDbuFunction(Module& m) {
 
 // The redefinitions stay in the block either way; only the file is given up.
 Step LeaveWithoutSavingPrompt(Module& m) {
-  m.console.SetColour(kNotSavedColour, 0);
+  m.console.SetColour(kNotSavedColour, kBlack);
   ClearMessageRows(m);
   m.console.Print("XQ.DBU  NOT SAVED");
   ClearPromptRow(m);

@@ -1,6 +1,7 @@
 #include "dbu/new_definition.h"
 
 #include "console/number_text.h"
+#include "platform/int16.h"
 
 namespace xq {
 
@@ -25,7 +26,7 @@ AssembledLine AssembleDbuLine(std::string_view name, std::string_view descriptio
   AssembledLine assembled;
   for (int i = 1; i < kDefinitionTexts; ++i) {
     if (definitions[static_cast<size_t>(i)].find(',') != std::string::npos) {
-      assembled.definitionWithComma = static_cast<int16_t>(i);
+      assembled.definitionWithComma = ToInt16(i);
       return assembled;
     }
   }
