@@ -1,6 +1,6 @@
 // The demo's sample files in demo/: the handover block must read without complaint and hold a
 // drawing the functions can show, and every line of the DBU file must decode and pass the DBU
-// checks, so that "Change" works on any DBU the demo lists.
+// checks of the module's decoder, so that "Change" works on any DBU the demo lists.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 
 #include "console/number_text.h"
 #include "console/text_utils.h"
+#include "dbu/definition_check.h"
 #include "module/handover_block.h"
 #include "module/handover_file.h"
 #include "platform/driver_standin.h"
@@ -54,156 +55,6 @@ std::vector<std::string> DbuLines() {
     start = end + 2;
   }
   return lines;
-}
-
-struct DecodedDbu {
-  WorkTable table;
-  std::string refusal;  // empty when the line passes
-  int refusedDefinition = 0;  // the definition named when refused; 0 for the line as a whole
-};
-
-// Decodes a DBU line into its work table and applies the checks a line must pass before its DBU
-// can be made current. There is no decoder in the module yet for these files to be read with,
-// so this one stays close to the rules; the table of cases below keeps it honest.
-DecodedDbu DecodeDbuLine(std::string_view line) {
-  DecodedDbu decoded;
-  WorkTable& table = decoded.table;
-  const auto refuse = [&decoded](std::string why, int definition) {
-    decoded.refusal = std::move(why);
-    decoded.refusedDefinition = definition;
-    return decoded;
-  };
-  table[0][1] = "D";
-  const std::size_t headerEnd = line.find(',');
-  if (headerEnd == std::string_view::npos) return refuse("no ','", 0);
-  const std::string_view header = line.substr(0, headerEnd);
-  table[0][0] = std::string(header.substr(0, header.find('/')).substr(0, 6));
-
-  std::string_view rest = line.substr(headerEnd + 1);
-  int count = 0;
-  for (bool last = false; !last;) {
-    std::size_t end = rest.find(',');
-    if (end == std::string_view::npos) {
-      last = true;
-      end = rest.size();
-    }
-    const int k = ++count;
-    if (k == 7) return refuse("a seventh definition", k);
-    const std::string_view definition = rest.substr(0, end);
-    if (!last) rest.remove_prefix(end + 1);
-    auto& row = table[static_cast<std::size_t>(k)];
-
-    const std::size_t equals = definition.find('=');
-    if (equals == std::string_view::npos) return refuse("no '='", k);
-    row[0] = std::string(definition.substr(0, equals));
-    if (static_cast<float>(NumericValue(row[0])) < 0) return refuse("negative DBUs", k);
-    std::string right(definition.substr(equals + 1));
-    const auto value = static_cast<float>(NumericValue(right));
-    if (!(value > 0)) return refuse("value not above 0", k);
-    std::size_t run = 0;
-    while (run < right.size() && std::string_view("0123456789 +-.").find(right[run]) !=
-                                     std::string_view::npos) {
-      ++run;
-    }
-    row[1] = right.substr(0, run);
-    right.erase(0, run);
-    if (right.empty()) return refuse("no unit", k);
-
-    const auto denominator = static_cast<float>(NumericValue(std::string_view(right).substr(1)));
-    const bool fraction = (right.front() == '/' || denominator != 0) && table[0][1] == "D";
-    if (!fraction) {
-      while (!row[1].empty() && row[1].back() == ' ') {
-        row[1].pop_back();
-        right.insert(0, " ");
-      }
-      row[2] = right.substr(0, 6);
-      continue;
-    }
-    if (denominator > 32767 || denominator == 0) return refuse("bad denominator", k);
-    const float wholes = std::trunc(denominator / value);
-    if (wholes * value != denominator) return refuse("denominator not a multiple", k);
-    table[0][1] = std::to_string(static_cast<long>(wholes));
-    const std::size_t skipped = std::min(right.size(), NumberText(denominator).size());
-    const std::string unit = right.substr(skipped);
-    if (unit.empty()) return refuse("no unit after the fraction", k);
-    row[2] = unit.substr(0, 6);
-    row[1] = NumberText(value / denominator);
-  }
-
-  table[0][2] = NumberText(count);
-  for (int i = 1; i <= count; ++i) {
-    for (int j = 1; j <= count; ++j) {
-      if (j != i && EqualIgnoringBlanksAndCase(table[static_cast<std::size_t>(i)][2],
-                                               table[static_cast<std::size_t>(j)][2])) {
-        return refuse("unit repeated", j);
-      }
-    }
-  }
-  double previousRatio = 1;  // the first unit is at least one DBU
-  for (int i = 1; i <= count; ++i) {
-    const auto& row = table[static_cast<std::size_t>(i)];
-    const double left = NumericValue(row[0]);
-    const double right = NumericValue(row[1]);
-    if (left == 0 || right == 0) return refuse("zero", i);
-    const double ratio = left / right;
-    if (i == 1 ? ratio < previousRatio : ratio <= previousRatio) {
-      return refuse("unit not larger than the one before", i);
-    }
-    previousRatio = ratio;
-  }
-  return decoded;
-}
-
-WorkTable Table(std::vector<std::vector<std::string>> rows) {
-  WorkTable table;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    for (std::size_t c = 0; c < rows[r].size(); ++c) table[r][c] = rows[r][c];
-  }
-  return table;
-}
-
-TEST(DemoDbuChecker, DecodesAndRefusesAsTheRulesSay) {
-  struct Passing {
-    std::string_view line;
-    std::vector<std::vector<std::string>> table;
-  };
-  const Passing passing[] = {
-      {kExampleLine, {{"Ft_In", "D", " 2"}, {".01", ".01", "\""}, {"12", "1", "'"}}},
-      {"IN16/x/y,1=1/16\"", {{"IN16", "16", " 1"}, {"1", " .0625", "\""}}},
-      {"INCHES8,1=2/16\"", {{"INCHES", "8", " 1"}, {"1", " .125", "\""}}},
-      {"MM,1=.01 mm", {{"MM", "D", " 1"}, {"1", ".01", " mm"}}},
-      // Only the first fraction counts as one; the second is a plain unit "/8" and an inch mark.
-      {"TWO,1=1/16\",32=1/8\"",
-       {{"TWO", "16", " 2"}, {"1", " .0625", "\""}, {"32", "1", "/8\""}}},
-  };
-  for (const Passing& c : passing) {
-    SCOPED_TRACE(std::string(c.line));
-    const DecodedDbu decoded = DecodeDbuLine(c.line);
-    EXPECT_EQ(decoded.refusal, "");
-    EXPECT_EQ(decoded.table, Table(c.table));
-  }
-
-  struct Refused {
-    std::string_view line;
-    int definition;
-  };
-  const Refused refused[] = {
-      {"NOCOMMA", 0},
-      {"IN,1 1\"", 1},
-      {"IN,12=1", 1},
-      {"IN,1=3/16\"", 1},
-      {"IN,1=1/0\"", 1},
-      {"IN,.01=.02\"", 1},
-      {"FT,12=1',1=1\"", 2},
-      {"FT,1=1\",12=1ft,36=1 FT ", 3},
-      {"IN,1=1a,2=1b,3=1c,4=1d,5=1e,6=1f,7=1g", 7},
-  };
-  for (const Refused& c : refused) {
-    SCOPED_TRACE(std::string(c.line));
-    const DecodedDbu decoded = DecodeDbuLine(c.line);
-    EXPECT_NE(decoded.refusal, "");
-    EXPECT_EQ(decoded.refusedDefinition, c.definition) << decoded.refusal;
-  }
 }
 
 TEST(DemoDbuFile, HasSixtyLinesEndedByCrLf) {
@@ -250,7 +101,7 @@ TEST(DemoDbuFile, EveryLineKeepsTheEditorsLimits) {
 TEST(DemoDbuFile, EveryLinePassesTheChecks) {
   const std::vector<std::string> lines = DbuLines();
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_EQ(DecodeDbuLine(lines[i]).refusal, "") << "DBU " << i + 1 << ": " << lines[i];
+    EXPECT_TRUE(DecodeDbuLine(lines[i]).Passed()) << "DBU " << i + 1 << ": " << lines[i];
   }
 }
 
@@ -262,10 +113,10 @@ TEST(DemoDbuFile, ShowsTheWorkedExampleAndEveryKindOfUnit) {
   std::vector<std::string> units;
   bool fraction = false;
   for (const std::string& line : lines) {
-    const DecodedDbu decoded = DecodeDbuLine(line);
-    fraction = fraction || decoded.table[0][1] != "D";
-    for (std::size_t row = 1; row < decoded.table.size(); ++row) {
-      units.emplace_back(TrimBlanks(decoded.table[row][2]));
+    const DbuDecoding decoded = DecodeDbuLine(line);
+    fraction = fraction || decoded.workTable[0][1] != "D";
+    for (std::size_t row = 1; row < decoded.workTable.size(); ++row) {
+      units.emplace_back(TrimBlanks(decoded.workTable[row][2]));
     }
   }
   EXPECT_TRUE(fraction) << "no fractions of an inch";
@@ -361,9 +212,9 @@ TEST_F(DemoBlock, WorkTableIsTheCurrentDbuDecoded) {
   const std::vector<std::string> lines = DbuLines();
   const auto current = static_cast<std::size_t>(NumericValue(block_.currentDbuText));
   ASSERT_TRUE(current >= 1 && current <= lines.size());
-  const DecodedDbu decoded = DecodeDbuLine(lines[current - 1]);
-  EXPECT_EQ(decoded.refusal, "");
-  EXPECT_EQ(block_.workTable, decoded.table);
+  const DbuDecoding decoded = DecodeDbuLine(lines[current - 1]);
+  EXPECT_TRUE(decoded.Passed());
+  EXPECT_EQ(block_.workTable, decoded.workTable);
 }
 
 TEST_F(DemoBlock, SiblingLinesAndCommentsSurviveAWrite) {

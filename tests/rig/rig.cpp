@@ -103,6 +103,10 @@ std::string GlyphText(uint8_t glyph) {
   if (glyph == 0) return " ";
   if (glyph == 22) return "\u25AC";
   if (glyph == 219) return "\u2588";
+  if (glyph == 220) return "\u2584";
+  if (glyph == 221) return "\u258C";
+  if (glyph == 222) return "\u2590";
+  if (glyph == 223) return "\u2580";
   return "\u00B7";
 }
 

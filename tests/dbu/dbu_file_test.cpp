@@ -1,0 +1,136 @@
+// Reading and writing "XQ.DBU": what the block takes of the file, what a rewrite keeps, and a
+// save that fails and keeps failing.
+
+#include "dbu/dbu_file.h"
+
+#include <gtest/gtest.h>
+
+#include "dbu/dbu_list.h"
+#include "dbu/dbu_rig.h"
+
+namespace xq::test {
+namespace {
+
+size_t FilesIn(const ScratchDir& dir) {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir.Path()), {}));
+}
+
+TEST(DbuFile, LoadTakesAtMostSixtyLinesAndCutsEachToTheBlocksLimit) {
+  struct Case {
+    std::string bytes;
+    int count;
+    std::string last;
+  };
+  const std::string longLine = "LONG," + std::string(300, 'x');
+  const Case cases[] = {
+      {DbuFileOf(PlainDbuLines(62)), 60, PlainDbuLine(60)},
+      {DbuFileOf(PlainDbuLines(45)), 45, PlainDbuLine(45)},
+      {"", 0, ""},
+      {"A,1=1\"\nB,1=1'\n", 2, "B,1=1'"},
+      {"A,1=1\"\r\nB,1=1'\r\n\x1a\r\nC,1=1m\r\n", 2, "B,1=1'"},
+      {longLine + "\r\n", 1, longLine.substr(0, 255)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 40));
+    DbuRig rig;
+    rig.dir.WriteFile("XQ.DBU", c.bytes);
+    LoadDbuFile(rig.m);
+    EXPECT_EQ(rig.m.dbu.dbuLineCount, c.count);
+    EXPECT_EQ(rig.block.dbuLines[static_cast<size_t>(c.count)], c.last);
+    EXPECT_EQ(rig.m.frame.dbuFileOpening, 0);
+  }
+}
+
+TEST(DbuFile, ARewriteKeepsLongLinesAndTheLinesAfterTheSixtiethAndEndsEveryLineWithCrLf) {
+  DbuRig rig;
+  std::vector<std::string> lines = PlainDbuLines(63);
+  lines[2] = "LONG," + std::string(300, 'x');
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\n";
+  rig.dir.WriteFile("XQ.DBU", bytes + "\x1a");
+  LoadDbuFile(rig.m);
+  rig.block.dbuLines[45] = "NEW,1=1\"";
+  rig.m.frame.dbuTableChanged = 1;
+  SaveDbuFile(rig.m);
+  lines[44] = "NEW,1=1\"";
+  EXPECT_EQ(rig.File(), DbuFileOf(lines));
+  EXPECT_EQ(FilesIn(rig.dir), 1u);
+}
+
+TEST(DbuFile, NothingIsWrittenUnlessARedefinitionWasStored) {
+  DbuRig rig;
+  rig.dir.WriteFile("XQ.DBU", "A,1=1\"\n");
+  LoadDbuFile(rig.m);
+  rig.block.dbuLines[1] = "changed but not stored";
+  SaveDbuFile(rig.m);
+  EXPECT_EQ(rig.File(), "A,1=1\"\n");
+}
+
+TEST(DbuFile, AMissingFileFailsWhileTheOpeningIsFlagged) {
+  DbuRig rig;
+  std::filesystem::remove(rig.dir / "XQ.DBU");
+  try {
+    LoadDbuFile(rig.m);
+    FAIL() << "no failure";
+  } catch (const std::system_error& failure) {
+    EXPECT_EQ(failure.code().value(), ENOENT);
+  }
+  EXPECT_EQ(rig.m.frame.dbuFileOpening, 1);
+}
+
+// The file turns into a directory once it is read, so every save fails ("DISK IS WRITE
+// PROTECTED") until the user gives up.
+Step LoadThenBlockTheFile(Module& m) {
+  const Step next = DatabaseUnits(m);
+  std::filesystem::remove("XQ.DBU");
+  std::filesystem::create_directory("XQ.DBU");
+  std::filesystem::create_directory("XQ.DBU/inside");
+  return next;
+}
+
+FunctionSteps BlockedFileFunctions() {
+  FunctionSteps steps = ModuleFunctions();
+  steps.databaseUnits = Step{LoadThenBlockTheFile};
+  return steps;
+}
+
+DbuRig& StoreOneRedefinition(DbuRig& rig) {
+  rig.Pick(45).script.Key("R");
+  rig.Field("MM").script.Key(kEsc).Key("4");
+  rig.Field("1=1mm").script.Key(kEnter).Key(" ");
+  return rig;
+}
+
+TEST(DbuFile, ASaveThatKeepsFailingIsRetriedAfterEachKey) {
+  DbuRig rig(PlainDbuLines(60), DbuBlock(), BlockedFileFunctions());
+  StoreOneRedefinition(rig).script.Key("a").Later();
+  rig.RunUntilWaiting();
+  EXPECT_EQ(rig.Row(24), "DISK IS WRITE PROTECTED");
+  EXPECT_EQ(rig.Row(25), "DOS Error # 70     Hit any key");
+  EXPECT_EQ(rig.pauses.pauses.size(), 2u) << "shown again after the first key";
+  EXPECT_EQ(FilesIn(rig.dir), 1u) << "no temporary file left";
+}
+
+TEST(DbuFile, EscapeAtTheSaveErrorOffersToLeaveWithoutSaving) {
+  {
+    DbuRig rig(PlainDbuLines(60), DbuBlock(), BlockedFileFunctions());
+    StoreOneRedefinition(rig).script.Key(kEsc).Later();
+    rig.RunUntilWaiting();
+    EXPECT_EQ(rig.Row(24), "XQ.DBU  NOT SAVED");
+    EXPECT_EQ(rig.Row(25), "Leave without saving ?  Y = leave, any other key = try again");
+    EXPECT_EQ(rig.At(24, 1).foreground, 12);
+    EXPECT_EQ(rig.At(25, 1).foreground, 12);
+  }
+  // Escape again at the offer tries again; then "y" leaves with the block as it stands.
+  DbuRig rig(PlainDbuLines(60), DbuBlock(), BlockedFileFunctions());
+  StoreOneRedefinition(rig).script.Key(kEsc).Key(kEsc).Key(kEsc).Key("y");
+  EXPECT_EQ(rig.Run(), Sibling::InfoMenu);
+  EXPECT_EQ(rig.block.dbuLines[45], "MM,1=1mm");
+  EXPECT_EQ(rig.block.currentDbuText, " 45");
+  EXPECT_TRUE(std::filesystem::is_directory(rig.dir / "XQ.DBU"));
+  EXPECT_EQ(FilesIn(rig.dir), 1u);
+  EXPECT_TRUE(rig.script.Empty());
+}
+
+}  // namespace
+}  // namespace xq::test
