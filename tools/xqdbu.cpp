@@ -15,8 +15,8 @@
 #include <system_error>
 #include <vector>
 
-#include "console/list_layout.h"
 #include "dbu/dbu_file_text.h"
+#include "dbu/dbu_list_items.h"
 #include "dbu/definition_check.h"
 #include "platform/whole_file.h"
 

@@ -10,6 +10,7 @@
 #include "dbu/definition_editor.h"
 #include "dbu/leave_dbu_function.h"
 #include "dbu/new_definition.h"
+#include "dbu/work_table.h"
 #include "platform/pc_colours.h"
 
 namespace xq {

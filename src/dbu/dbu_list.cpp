@@ -5,11 +5,12 @@
 #include "console/number_text.h"
 #include "console/option_selector.h"
 #include "console/screen_text.h"
-#include "console/text_utils.h"
-#include "dbu/dbu_file.h"
 #include "dbu/check_dbu_line.h"
+#include "dbu/dbu_file.h"
+#include "dbu/dbu_list_items.h"
 #include "dbu/definition_editor.h"
 #include "dbu/leave_dbu_function.h"
+#include "dbu/work_table.h"
 #include "frame/startup.h"
 #include "module/block_codes.h"
 #include "platform/pc_colours.h"
@@ -49,7 +50,11 @@ Step ShowDbuList(Module& m) {
   m.list.listColumnWidth = 26;
   m.list.listCount = m.dbu.dbuLineCount;
   m.list.listRowsPerColumn = 20;
-  if (!ShowList(m)) return Step{LeaveDbuFunction};
+  m.list.items = DbuListItems();
+  if (!ShowList(m)) {
+    ReportDbuListError(m);
+    return m.frame.running.wayOut;
+  }
   m.driver.Call(m.block.entryEndTextScreen, {1});
   return Step{DbuSelectionPrompt};
 }

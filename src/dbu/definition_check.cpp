@@ -5,30 +5,12 @@
 #include <string>
 
 #include "console/number_text.h"
+#include "console/text_utils.h"
 #include "platform/int16.h"
 
 namespace xq {
 
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
-// As EqualIgnoringCase compares: blanks at both ends ignored, only ASCII letters folded, and an
-// empty text equal to nothing.
-bool SameUnit(std::string_view a, std::string_view b) {
-  a = Trimmed(a);
-  b = Trimmed(b);
-  if (a.empty() || a.size() != b.size()) return false;
-  const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
 
 bool InNumberRun(char c) { return (c >= '0' && c <= '9') || c == ' ' || c == '+' || c == '-' || c == '.'; }
 
@@ -129,7 +111,7 @@ class LineDecoder {
     Row(0)[2] = NumberText(count);
     for (int i = 1; i <= count; ++i) {
       for (int j = 1; j <= count; ++j) {
-        if (j != i && SameUnit(Row(i)[2], Row(j)[2])) return RefuseAt(DbuRefusal::RepeatedUnit, j);
+        if (j != i && EqualIgnoringBlanksAndCase(Row(i)[2], Row(j)[2])) return RefuseAt(DbuRefusal::RepeatedUnit, j);
       }
     }
     const double left1 = NumericValue(Row(1)[0]);

@@ -11,6 +11,7 @@
 #include "dbu/check_dbu_line.h"
 #include "dbu/dbu_list.h"
 #include "dbu/new_definition.h"
+#include "dbu/work_table.h"
 #include "frame/startup.h"
 #include "platform/int16.h"
 #include "platform/pc_colours.h"
@@ -137,12 +138,6 @@ Step RefuseDbuNumber(Module& m) {
   return Step{ShowDbuList};
 }
 
-std::string Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 // Sequential entry ends at the first field left empty (field 3 excepted) or after field 9.
 void EnterFieldsInSequence(Module& m) {
   for (int f = 1; f <= kFieldCount; ++f) {
@@ -181,7 +176,7 @@ std::string EnterField(Module& m, int f) {
     if (f > 3) return m.block.newDefinitionTexts[static_cast<size_t>(f - 3)] = typed;
 
     std::string& lengthOfOneDbu = m.block.newDefinitionTexts[0];
-    lengthOfOneDbu = Trimmed(typed);
+    lengthOfOneDbu = TrimBlanks(typed);
     const LengthOfOneDbu length = ReadLengthOfOneDbu(lengthOfOneDbu);
     if (length.kind == LengthOfOneDbu::Kind::Unusable) continue;
     if (length.kind == LengthOfOneDbu::Kind::Usable) m.dbu.dbusPerUnit = length.dbusPerUnit;
@@ -215,9 +210,9 @@ Step EditorCommandPrompt(Module& m) {
       return Step{ShowDbuList};
     }
     if (key.empty()) {
-      m.dbu.newDbuName = Trimmed(m.dbu.newDbuName);
+      m.dbu.newDbuName = std::string(TrimBlanks(m.dbu.newDbuName));
       if (!m.dbu.newDbuName.empty()) {
-        m.dbu.newDescription = Trimmed(m.dbu.newDescription);
+        m.dbu.newDescription = std::string(TrimBlanks(m.dbu.newDescription));
         return Step{AssembleNewDefinition};
       }
       m.console.SetForeground(kErrorColour);

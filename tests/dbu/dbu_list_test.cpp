@@ -71,7 +71,7 @@ TEST(DbuList, ChangeOnAFailingLineOffersToRedefineIt) {
 }
 
 TEST(DbuList, NoToRedefineGoesBackToThePickerWithTheFormerWorkTable) {
-  for (const std::string no : {std::string("N"), std::string(" ")}) {
+  for (const std::string& no : {std::string("N"), std::string(" ")}) {
     DbuRig rig(WithBadDbu45());
     const WorkTable before = rig.block.workTable;
     rig.Pick(45).script.Key("C").Key(no).Later();
@@ -90,7 +90,7 @@ TEST(DbuList, YesToRedefineOpensTheEditorForTheSameDbu) {
 }
 
 TEST(DbuList, LeavingWritesNothingWhenNothingWasRedefined) {
-  for (const std::string leave : {std::string(" "), kEnter}) {
+  for (const std::string& leave : {std::string(" "), kEnter}) {
     DbuRig rig;
     const std::string before = rig.File();
     rig.script.Key(leave);

@@ -199,7 +199,7 @@ TEST(DefinitionEditor, TheNameMustBeGiven) {
 }
 
 TEST(DefinitionEditor, AnUnusableFieldThreeIsEnteredAgain) {
-  for (const std::string bad : {"0", "-2", "1/0"}) {
+  for (const char* bad : {"0", "-2", "1/0"}) {
     DbuRig rig;
     Redefine(rig, 45).Field("X").Field("d").Field(bad).script.Later();
     rig.RunUntilWaiting();
