@@ -23,6 +23,7 @@
 
 #include "platform/cp437.h"
 #include "platform/key_translation.h"
+#include "platform/mouse_reports.h"
 #include "platform/palette_map.h"
 #include "platform/screen_writer.h"
 #include "platform/signals.h"
@@ -109,8 +110,9 @@ class CursesTerminal::Session {
   // Drains curses' input into the pending events and brings the screen back after a resize.
   void TakeInput();
   void ReadAvailableInput();
+  // Hands the codes that are no mouse report to the key decoder, the reports to the tablet mouse.
+  void PassOn(std::vector<int>& codes, std::vector<MouseReport>& reports);
   void TakeKeys(std::vector<std::string>& keys);
-  void TakeMouseEvents();
   void WaitOnce();
   static void ThrowIfTerminated();
 
@@ -130,6 +132,7 @@ class CursesTerminal::Session {
   std::optional<bool> cursorShown_;
   bool resized_ = false;
 
+  MouseReportReader mouseReader_;
   KeyDecoder keyDecoder_;
   TabletMouse tabletMouse_;
   std::deque<InputEvent> pending_;
@@ -195,6 +198,8 @@ void CursesTerminal::Session::SetUpMouse() {
   // Press and release come apart at once instead of being held back to make a click.
   mouseinterval(0);
   if (mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) == 0) return;
+  // curses switches the terminal's reports on, but its reading of them is the module's own.
+  keyok(KEY_MOUSE, FALSE);
   WriteToTerminal(kAllMotionOn);
   mouseMotionOn_ = true;
 }
@@ -295,10 +300,11 @@ void CursesTerminal::Session::TakeInput() {
 }
 
 void CursesTerminal::Session::ReadAvailableInput() {
-  std::vector<std::string> keys;
+  std::vector<int> codes;
+  std::vector<MouseReport> reports;
   for (;;) {
     int code = wgetch(pad_);
-    if (code == ERR && keyDecoder_.AwaitingRest()) {
+    if (code == ERR && (keyDecoder_.AwaitingRest() || mouseReader_.AwaitingRest())) {
       wtimeout(pad_, kRestOfSequenceMs);
       code = wgetch(pad_);
       nodelay(pad_, TRUE);
@@ -308,36 +314,34 @@ void CursesTerminal::Session::ReadAvailableInput() {
       resized_ = true;
       continue;
     }
-    if (code == KEY_MOUSE) {
-      // An Escape held back came before the mouse report.
-      keyDecoder_.Flush(keys);
-      TakeKeys(keys);
-      TakeMouseEvents();
-      continue;
-    }
-    keyDecoder_.Feed(code, keys);
-    TakeKeys(keys);
+    mouseReader_.Feed(code, codes, reports);
+    PassOn(codes, reports);
   }
+  mouseReader_.Flush(codes);
+  PassOn(codes, reports);
+  std::vector<std::string> keys;
   keyDecoder_.Flush(keys);
   TakeKeys(keys);
+}
+
+void CursesTerminal::Session::PassOn(std::vector<int>& codes, std::vector<MouseReport>& reports) {
+  std::vector<std::string> keys;
+  for (const int code : codes) keyDecoder_.Feed(code, keys);
+  codes.clear();
+  // An Escape held back came before the mouse report.
+  if (!reports.empty()) keyDecoder_.Flush(keys);
+  TakeKeys(keys);
+  std::vector<InputEvent> events;
+  for (const MouseReport& report : reports) {
+    tabletMouse_.Translate(report.column0, report.row0, report.buttonState, events);
+  }
+  reports.clear();
+  pending_.insert(pending_.end(), events.begin(), events.end());
 }
 
 void CursesTerminal::Session::TakeKeys(std::vector<std::string>& keys) {
   for (std::string& key : keys) pending_.push_back(InputEvent::Key(std::move(key)));
   keys.clear();
-}
-
-void CursesTerminal::Session::TakeMouseEvents() {
-  // Reports that arrived together come as one KEY_MOUSE, and getmouse hands them out newest
-  // first; a press among them must not be lost.
-  std::vector<MEVENT> batch;
-  MEVENT mouse{};
-  while (getmouse(&mouse) == OK) batch.push_back(mouse);
-  std::vector<InputEvent> reports;
-  for (auto event = batch.rbegin(); event != batch.rend(); ++event) {
-    tabletMouse_.Translate(event->x, event->y, static_cast<uint32_t>(event->bstate), reports);
-  }
-  pending_.insert(pending_.end(), reports.begin(), reports.end());
 }
 
 void CursesTerminal::Session::WaitOnce() {

@@ -65,3 +65,22 @@ TEST(HostileNames, ShowAsGlyphsOnAUtf8Terminal) {
 
 }  // namespace
 }  // namespace xq::faults
+
+namespace xq::faults {
+namespace {
+
+// Mouse reports that cannot be decoded are dropped: none of them chooses, moves or leaves.
+TEST(MalformedMouseReports, AreDropped) {
+  FaultRun run;
+  ASSERT_TRUE(run.StartAt(FunctionScreens()[0]));
+  // An empty or zero position (SGR positions count from 1), and an X10 report below the grid's origin.
+  for (const char* report : {"\033[<;;M", "\033[<0;;M", "\033[<0;0;0M", "\033[<2;;5M", "\033[M   "}) {
+    run.session.Send(report);
+  }
+  // Still on the first screen, with the mark where it was: the next key moves it one down.
+  run.session.Key(e2e::NamedKey::Down);
+  EXPECT_TRUE(run.session.WaitForText(4, "[WINDOW]", 5s));
+}
+
+}  // namespace
+}  // namespace xq::faults
