@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "console/number_text.h"
 #include "console/text_utils.h"
@@ -15,28 +16,34 @@ namespace {
 
 enum Axis { kAxisX = 0, kAxisY = 1 };
 
-// The point truncated toward zero to a multiple of the axis's grid step. A grid that can never
-// work (an index outside the table, a step of 0) is reported once; after that the return goes
-// through with that axis unsnapped, so the user is never trapped between message and return.
-float SnapToGrid(Module& m, Axis axis, int16_t point) {
-  const int16_t index = m.block.gridIndex;
-  int16_t failure = 0;
-  int16_t step = 0;
+// The point truncated toward zero to a multiple of the axis's grid step. Until that works the
+// axis holds the point unsnapped, which is what it keeps when the step is left out.
+void SnapToGrid(Module& m, Axis axis) {
+  HandoverBlock& b = m.block;
+  const int16_t point = axis == kAxisX ? b.pointX : b.pointY;
+  float& snapped = axis == kAxisX ? b.snapX : b.snapY;
+  snapped = static_cast<float>(point);
+  const int16_t index = b.gridIndex;
   if (index < 0 || index >= kGridSteps) {
-    failure = kErrorIndexOutsideTable;
-  } else {
-    step = m.block.gridStepTable[axis * kGridSteps + index];
-    if (step == 0) failure = kErrorDivisionByZero;
+    // One message for the index, not one an axis: X has reported it.
+    if (axis == kAxisY) return;
+    throw ModuleError{kErrorIndexOutsideTable};
   }
-  if (failure != 0) {
-    if (m.frame.snapFailureShown[axis]) return static_cast<float>(point);
-    m.frame.snapFailureShown[axis] = true;
-    if (failure == kErrorIndexOutsideTable) m.frame.snapFailureShown.fill(true);
-    throw ModuleError{failure};
-  }
+  const int16_t step = b.gridStepTable[axis * kGridSteps + index];
+  if (step == 0) throw ModuleError{kErrorDivisionByZero};
   const int remainder = point % step;  // takes the sign of the dividend
-  return static_cast<float>(point - remainder);
+  snapped = static_cast<float>(point - remainder);
 }
+
+void SnapX(Module& m) { SnapToGrid(m, kAxisX); }
+void SnapY(Module& m) { SnapToGrid(m, kAxisY); }
+
+void ResumeDrawing(Module& m) {
+  HandoverBlock& b = m.block;
+  m.driver.Call(b.entryResumeDrawing, {2, Ref{b.resumeArgA}, 0, 0, Ref{b.sampleLimit}, Ref{b.resumeArgB}, 0});
+}
+
+void ClearButtonStatus(Module& m) { m.block.buttonStatus = kButtonNone; }
 
 void FinalTabletRead(Module& m) {
   HandoverBlock& b = m.block;
@@ -45,24 +52,7 @@ void FinalTabletRead(Module& m) {
   }
 }
 
-}  // namespace
-
-Step ReturnToMainProgram(Module& m) {
-  HandoverBlock& b = m.block;
-  b.snapX = SnapToGrid(m, kAxisX, b.pointX);
-  b.snapY = SnapToGrid(m, kAxisY, b.pointY);
-  ClearDriverScreen(m);
-  m.driver.Call(b.entryResumeDrawing,
-                {2, Ref{b.resumeArgA}, 0, 0, Ref{b.sampleLimit}, Ref{b.resumeArgB}, 0});
-  b.buttonStatus = kButtonNone;
-  FinalTabletRead(m);
-  b.mainResumeCode = 4;
-  m.frame.handBack = Sibling::MainProgram;
-  return Step{};
-}
-
-Step ReturnToInfoMenu(Module& m) {
-  FinalTabletRead(m);
+void ClearNumberSigns(Module& m) {
   // Rows past 6 do not exist; a huge count simply visits them all.
   const double count = std::nearbyint(NumericValue(m.block.workTable[0][2]));
   const int rows = count < 1 ? 0 : static_cast<int>(std::min(count, static_cast<double>(kWorkTableRows - 1)));
@@ -72,6 +62,33 @@ Step ReturnToInfoMenu(Module& m) {
     EqualIgnoringCase(m);
     if (m.compare.compareEqual == 1) m.block.workTable[row][2] = " ";
   }
+}
+
+constexpr ReturnStep kToMainProgram[] = {SnapX, SnapY, ClearDriverScreen, ResumeDrawing, ClearButtonStatus,
+                                         FinalTabletRead};
+constexpr ReturnStep kToInfoMenu[] = {FinalTabletRead, ClearNumberSigns};
+
+}  // namespace
+
+void RunReturnSteps(Module& m, std::span<const ReturnStep> steps) {
+  std::vector<ReturnStep>& failed = m.frame.failedReturnSteps;
+  for (const ReturnStep step : steps) {
+    if (std::ranges::find(failed, step) != failed.end()) continue;
+    failed.push_back(step);  // stays there when the step throws
+    step(m);
+    failed.pop_back();
+  }
+}
+
+Step ReturnToMainProgram(Module& m) {
+  RunReturnSteps(m, kToMainProgram);
+  m.block.mainResumeCode = 4;
+  m.frame.handBack = Sibling::MainProgram;
+  return Step{};
+}
+
+Step ReturnToInfoMenu(Module& m) {
+  RunReturnSteps(m, kToInfoMenu);
   m.frame.handBack = Sibling::InfoMenu;
   return Step{};
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The two ways back to a sibling program; every run ends in one of them.
 
+#include <span>
+
 #include "module/module.h"
 
 namespace xq {
@@ -9,5 +11,11 @@ namespace xq {
 Step ReturnToMainProgram(Module& m);
 // Clears the "#" marks of the work table and hands back to the INFO menu program.
 Step ReturnToInfoMenu(Module& m);
+
+// Runs the steps of a way back in order. The error handler continues on the way back, so a step
+// that failed once in this run is left out when the way back runs again: its message is shown
+// once, and the way back always completes with what the other steps leave in the block.
+using ReturnStep = void (*)(Module&);
+void RunReturnSteps(Module& m, std::span<const ReturnStep> steps);
 
 }  // namespace xq

@@ -46,8 +46,9 @@ struct FrameState {
   int16_t anchorX = 0;
   int16_t anchorY = 0;
   int16_t dbuFileOpening = 0;
-  // An axis whose grid snap failed once is handed back unsnapped, so the return cannot fail forever.
-  std::array<bool, 2> snapFailureShown{};
+  // The steps of the ways back that failed in this run (RunReturnSteps): each is left out when its
+  // way back runs again, so a failure there cannot repeat forever.
+  std::vector<void (*)(Module&)> failedReturnSteps;
   std::optional<Sibling> handBack;
 };
 

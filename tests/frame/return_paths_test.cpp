@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/function_table.h"
 #include "frame/run_loop.h"
 #include "rig/rig.h"
@@ -120,6 +122,87 @@ TEST(ReturnToMainProgram, TheFinalReadGivesTheNewestButtonNotAPressNobodyRead) {
     EXPECT_EQ(rig.block.buttonStatus, 0) << together;
     EXPECT_EQ(rig.block.tabletX, TabletXForCell(6)) << together;
   }
+}
+
+// Each driver entry a return path calls made to fail, alone, together and with grid steps of 0:
+// every step that fails is shown once and then left out, so the run reaches its sibling after
+// one key a message.
+TEST(ReturnPaths, AStepThatFailedOnceIsLeftOutWhenThePathRunsAgain) {
+  struct Case {
+    const char* name;
+    bool toMainProgram;
+    std::set<int16_t> failing;
+    bool zeroGrid;
+    int messages;
+  };
+  const int16_t clear = kEntryClearScreen;
+  const int16_t resume = StandInEntries::kResumeDrawing;
+  const int16_t read = StandInEntries::kReadTablet;
+  const Case cases[] = {
+      {"nothing fails", true, {}, false, 0},
+      {"ResumeDrawing", true, {resume}, false, 1},
+      {"the final ReadTablet", true, {read}, false, 1},
+      {"ClearScreen, at start-up and on the way back", true, {clear}, false, 2},
+      {"all three", true, {clear, resume, read}, false, 4},
+      {"grid steps of 0", true, {}, true, 2},
+      {"ResumeDrawing and grid steps of 0", true, {resume}, true, 3},
+      {"the final ReadTablet and grid steps of 0", true, {read}, true, 3},
+      {"all three and grid steps of 0", true, {clear, resume, read}, true, 6},
+      {"to the INFO menu: the final ReadTablet", false, {read}, false, 1},
+      {"to the INFO menu: ClearScreen at start-up", false, {clear}, false, 1},
+      {"to the INFO menu: all three and grid steps of 0", false, {clear, resume, read}, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandoverBlock block = StandInBlock();
+    block.functionCode = c.toMainProgram ? 13 : 0;
+    block.infoSelection = 2;  // tablet scaling, not built here: straight to the way back
+    block.scalingDeclined = 1;
+    block.pointX = 57;
+    block.gridIndex = 3;
+    if (c.zeroGrid) block.gridStepTable.fill(0);
+    Rig rig(block);
+    rig.driver.failing = c.failing;
+    for (int key = 0; key < c.messages; ++key) rig.script.Key("k");
+    Sibling sibling{};
+    ASSERT_NO_THROW(sibling = RunModule(rig.m)) << "trapped";
+    EXPECT_EQ(sibling, c.toMainProgram ? Sibling::MainProgram : Sibling::InfoMenu);
+    EXPECT_EQ(rig.pauses.pauses.size(), static_cast<size_t>(c.messages));
+    EXPECT_TRUE(rig.script.Empty());
+    if (c.toMainProgram) {
+      EXPECT_EQ(rig.block.mainResumeCode, 4);  // the block is written as the return leaves it
+      EXPECT_EQ(rig.block.snapX, 57);
+    }
+  }
+}
+
+// As the issue found them: blocks whose entries the driver does not serve.
+TEST(ReturnPaths, BlocksWithEntriesTheDriverDoesNotServeStillReachTheSibling) {
+  HandoverBlock twoLines;  // "functionCode = 13" and "symbolCount = 1", nothing else
+  twoLines.functionCode = 13;
+  twoLines.symbolCount = 1;
+  Rig symbols(twoLines, ModuleFunctions());
+  symbols.script.Keys("kkkk");  // 25 in the screen, 11 twice in the snap, 25 in ResumeDrawing
+  EXPECT_EQ(RunModule(symbols.m), Sibling::MainProgram);
+  EXPECT_EQ(symbols.pauses.pauses.size(), 4u);
+  EXPECT_TRUE(symbols.script.Empty());
+
+  HandoverBlock noReadTablet = StandInBlock();
+  noReadTablet.infoSelection = 2;
+  noReadTablet.entryReadTablet = 0;
+  noReadTablet.scalingDeclined = 1;
+  Rig infoMenu(noReadTablet);
+  infoMenu.script.Key("k");
+  EXPECT_EQ(RunModule(infoMenu.m), Sibling::InfoMenu);
+  EXPECT_EQ(infoMenu.pauses.pauses.size(), 1u);
+
+  HandoverBlock noResume = StandInBlock();
+  noResume.functionCode = 13;
+  noResume.entryResumeDrawing = 99;
+  Rig mainProgram(noResume);
+  mainProgram.script.Key("k");
+  EXPECT_EQ(RunModule(mainProgram.m), Sibling::MainProgram);
+  EXPECT_EQ(mainProgram.pauses.pauses.size(), 1u);
 }
 
 TEST(ReturnToInfoMenu, ClearsTheNumberSignsOfTheCountedRowsOnly) {

@@ -59,6 +59,7 @@ void RecordingDriver::Call(int16_t entry, std::span<DriverArg> args) {
     }
   }
   calls.push_back(std::move(call));
+  if (failing.contains(entry)) throw DriverFault{entry};
   inner_.Call(entry, args);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -65,6 +66,8 @@ class RecordingDriver : public ResidentDriver {
 
   std::vector<Recorded> calls;
   std::vector<int16_t> boundSegments;
+  // Entries made to fail: the call is recorded, then the driver faults as for an unserved entry.
+  std::set<int16_t> failing;
   std::vector<Recorded> CallsTo(int16_t entry) const;
   void Clear() { calls.clear(); }
 
