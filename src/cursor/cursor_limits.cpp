@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/pc_colours.h"
+
 namespace xq {
 
 int16_t MaxCursorGap(int16_t radius) {
@@ -22,12 +24,14 @@ int16_t DigitCount(int16_t value) {
 }
 
 int16_t SampleStyleColour(int16_t storedColour) {
-  constexpr int16_t white = kCursorColourOffset + 15;
-  constexpr int16_t lightGrey = kCursorColourOffset + 7;
-  return storedColour == white ? lightGrey : storedColour;
+  constexpr int white = kCursorColourOffset + kWhite;
+  constexpr int lightGrey = kCursorColourOffset + kLightGrey;
+  return storedColour == white ? int16_t{lightGrey} : storedColour;
 }
 
-int16_t ShownColourNumber(int16_t colourNumber) { return colourNumber == 15 ? int16_t{7} : colourNumber; }
+int16_t ShownColourNumber(int16_t colourNumber) {
+  return colourNumber == kWhite ? int16_t{kLightGrey} : colourNumber;
+}
 
 CursorRefusal RadiusChangeRefusal(int16_t type) {
   return type == kCursorTypeFullScreen ? CursorRefusal::NoRadiusOnFullScreen : CursorRefusal::None;

@@ -11,6 +11,7 @@
 #include "cursor/cursor_limits.h"
 #include "frame/return_paths.h"
 #include "frame/startup.h"
+#include "platform/int16.h"
 
 namespace xq {
 
@@ -28,7 +29,7 @@ constexpr int kSampleY = 75;
 constexpr int kSampleExtent = 5000;
 constexpr int kSampleLimitA = 150;
 
-// The colour readout's number, and where the numbers of the colour row stand.
+// The colour readout's number, and where the numbers of the colour row stand, by colour number.
 constexpr int kReadoutColumn = 12;
 constexpr int kColourColumns[] = {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 23, 26, 29, 32, 35};
 
@@ -41,7 +42,7 @@ int16_t& Colour(Module& m) { return m.block.cursorParams[kCursorColourElement]; 
 // its start, so the next text drawn goes there.
 void ClearRow(Module& m, int row) {
   m.text.lineText.assign(kClearedWidth, ' ');
-  m.text.lineRow = static_cast<int16_t>(row);
+  m.text.lineRow = ToInt16(row);
   m.text.lineColumn = 1;
   PutPlainText(m);
   m.text.lineColumn = 1;
@@ -60,9 +61,9 @@ void ToggleSample(Module& m) {
 // Runs the numeric field; the accepted value, or nothing when the user picked "C".
 std::optional<int16_t> EnterValue(Module& m, int startValue, int lowest, int highest, int width) {
   m.entry.entryText = NumberText(startValue);
-  m.entry.numberMin = static_cast<int16_t>(lowest);
-  m.entry.numberMax = static_cast<int16_t>(highest);
-  m.entry.numberWidth = static_cast<int16_t>(width);
+  m.entry.numberMin = ToInt16(lowest);
+  m.entry.numberMax = ToInt16(highest);
+  m.entry.numberWidth = ToInt16(width);
   EnterNumber(m);
   if (m.entry.entryCancelled == 1) return std::nullopt;
   return static_cast<int16_t>(NumericValue(m.entry.entryText));
@@ -91,7 +92,7 @@ Step CursorSettings(Module& m) {
 
 Step ShowCursorSample(Module& m) {
   HandoverBlock& b = m.block;
-  // White would not stand out in the sample; it is shown in light grey and stays stored as white.
+  // Colour 15 is drawn in 7 for the length of this step only.
   const int16_t stored = Colour(m);
   Colour(m) = SampleStyleColour(stored);
   m.driver.Call(b.entrySetCursorStyle, {Ref{Radius(m)}, Ref{Gap(m)}, Ref{Type(m)}, Ref{Colour(m)}, kSampleLimitA, 0,
@@ -159,14 +160,14 @@ Step ChangeCursorType(Module& m) {
   ClearRowAndDraw(m, kRequestRow, "(1) +     (2) X     (3) full screen ");
   const std::optional<int16_t> type = EnterValue(m, shownType, 1, kCursorTypeCount, 1);
   if (!type || *type == shownType) return Step{CursorMenu};
-  Type(m) = static_cast<int16_t>(*type - 1);
+  Type(m) = ToInt16(*type - 1);
   return Step{ApplyCursorChange};
 }
 
 Step ChangeCursorColour(Module& m) {
   const int colour = Colour(m) - kCursorColourOffset;
   ClearRowAndDraw(m, kValueRow, "  Color is           Select new color");
-  PrintInColour(m, NumberText(colour), kValueRow, kReadoutColumn, ShownColourNumber(static_cast<int16_t>(colour)));
+  PrintInColour(m, NumberText(colour), kValueRow, kReadoutColumn, ShownColourNumber(ToInt16(colour)));
   ClearRow(m, kRequestRow);
   for (int16_t n = kMinCursorColour; n <= kMaxCursorColour; ++n) {
     PrintInColour(m, NumberText(n), kRequestRow, kColourColumns[n], ShownColourNumber(n));
@@ -174,7 +175,7 @@ Step ChangeCursorColour(Module& m) {
   const std::optional<int16_t> chosen = EnterValue(m, colour, kMinCursorColour, kMaxCursorColour, 2);
   if (!chosen) return Step{CursorMenu};
   // Stored even when unchanged, so the sample is drawn again.
-  Colour(m) = static_cast<int16_t>(*chosen + kCursorColourOffset);
+  Colour(m) = ToInt16(*chosen + kCursorColourOffset);
   return Step{ApplyCursorChange};
 }
 
