@@ -92,14 +92,17 @@ struct CursorJourney : testing::Test {
     return session.WaitFor([cell](const PtySession& s) { return s.Cell(kBarRow, kBarColumn + cell).reverse; }, 5s,
                            "the box on digit cell " + std::to_string(cell));
   }
-  // Button 1 on a digit (not 0), which shows at the field's end in column 23, then button 2 to accept.
-  void EnterDigitByMouse(int digit) {
+  // Button 1 on each digit (in rising order: the pointer only moves right here), each waited for at
+  // the field's end in column 23, then button 2 to accept.
+  void EnterByMouse(const std::vector<int>& digits) {
     pointerCell = 0;
-    ASSERT_TRUE(PointAtCell(digit));
-    session.MouseClick(kBarRow - 1, mouseColumn0, MouseButton::Left);
-    ASSERT_TRUE(session.WaitFor(
-        [digit](const PtySession& s) { return s.Cell(kBarRow, 23).codePoint == static_cast<char32_t>('0' + digit); },
-        5s, "the digit in the field"));
+    for (int digit : digits) {
+      ASSERT_TRUE(PointAtCell(digit));
+      session.MouseClick(kBarRow - 1, mouseColumn0, MouseButton::Left);
+      ASSERT_TRUE(session.WaitFor(
+          [digit](const PtySession& s) { return s.Cell(kBarRow, 23).codePoint == static_cast<char32_t>('0' + digit); },
+          5s, "the digit in the field"));
+    }
     session.MouseClick(kBarRow - 1, mouseColumn0, MouseButton::Right);
   }
 };
@@ -138,22 +141,43 @@ TEST_F(CursorJourney, EachParameterByKeysWithTheSampleFollowing) {
   LeaveExpecting({8, 7, 1, 140});
 }
 
-TEST_F(CursorJourney, RadiusByTheMouseClampsTheGapAndTheCellMarkedCLeaves) {
+TEST_F(CursorJourney, EachParameterByTheMouseAndTheCellMarkedCLeaves) {
   ASSERT_NO_FATAL_FAILURE(Start({10, 19, 0, 131}));
   EXPECT_TRUE(WaitForGlyphs(kCentreRow, 11, U"─" + std::u32string(19, U' ') + U"─"));
-  ASSERT_NO_FATAL_FAILURE(EnterDigitByMouse(1));
+  ASSERT_NO_FATAL_FAILURE(EnterByMouse({1}));
   ASSERT_TRUE(session.WaitForText(22, "Select new radius (1 to 10)", 5s));
-  ASSERT_NO_FATAL_FAILURE(EnterDigitByMouse(3));
+  ASSERT_NO_FATAL_FAILURE(EnterByMouse({3}));
   // Radius 3 leaves room for a gap of 5 at most: one cell of arm each side.
   ASSERT_TRUE(WaitForGlyphs(kCentreRow, 11, U"       ─     ─       "));
+
+  ASSERT_TRUE(AtMenu());
+  ASSERT_NO_FATAL_FAILURE(EnterByMouse({2}));
+  ASSERT_TRUE(session.WaitForText(22, "Select new gap ( Odd #, 1 to 5 )", 5s));
+  ASSERT_NO_FATAL_FAILURE(EnterByMouse({3}));
+  ASSERT_TRUE(WaitForGlyphs(kCentreRow, 11, U"       ──   ──       "));
+
+  ASSERT_TRUE(AtMenu());
+  ASSERT_NO_FATAL_FAILURE(EnterByMouse({3}));
+  ASSERT_TRUE(session.WaitForText(22, "(1) +     (2) X     (3) full screen", 5s));
+  ASSERT_NO_FATAL_FAILURE(EnterByMouse({2}));
+  ASSERT_TRUE(WaitForGlyphs(kCentreRow - 2, 18, U"\\     /"));
+
+  ASSERT_TRUE(AtMenu());
+  ASSERT_NO_FATAL_FAILURE(EnterByMouse({4}));
+  ASSERT_TRUE(session.WaitForText(21, "Color is  3", 5s));
+  ASSERT_NO_FATAL_FAILURE(EnterByMouse({0, 9}));  // 03, then 30, then 09
+  ASSERT_TRUE(session.WaitFor([](const PtySession& s) { return s.Cell(kCentreRow - 2, 18).foreground == 9; }, 5s));
 
   ASSERT_TRUE(AtMenu());
   pointerCell = 0;
   ASSERT_TRUE(PointAtCell(10));
   session.MouseClick(kBarRow - 1, mouseColumn0, MouseButton::Left);
   EXPECT_EQ(session.WaitExit(10s), 0);
-  EXPECT_TRUE(Has(dir.Block(), "cursorParams[1] = 3"));
-  EXPECT_TRUE(Has(dir.Block(), "cursorParams[2] = 5"));
+  const std::string block = dir.Block();
+  EXPECT_TRUE(Has(block, "cursorParams[1] = 3")) << block;
+  EXPECT_TRUE(Has(block, "cursorParams[2] = 3"));
+  EXPECT_TRUE(Has(block, "cursorParams[3] = 1"));
+  EXPECT_TRUE(Has(block, "cursorParams[4] = 137"));
 }
 
 TEST_F(CursorJourney, FullScreenRefusesRadiusAndGapButNotTypeOrColour) {
