@@ -7,6 +7,7 @@
 
 #include "dbu/dbu_list.h"
 #include "dbu/dbu_rig.h"
+#include "support/private_mount.h"
 
 namespace xq::test {
 namespace {
@@ -130,6 +131,50 @@ TEST(DbuFile, EscapeAtTheSaveErrorOffersToLeaveWithoutSaving) {
   EXPECT_TRUE(std::filesystem::is_directory(rig.dir / "XQ.DBU"));
   EXPECT_EQ(FilesIn(rig.dir), 1u);
   EXPECT_TRUE(rig.script.Empty());
+}
+
+// On a real disk of the test's own, full or read-only once the file is there: the save fails with
+// the disk's error number, the old file stays byte for byte, and nothing is left beside it.
+TEST(DbuFile, ASaveOntoAFullOrAReadOnlyDiskKeepsTheOldFile) {
+  if (!PrivateMount::Available()) GTEST_SKIP() << "no right to mount";
+  struct Case {
+    bool full;
+    std::string message;
+    std::string number;
+  };
+  for (const Case& c : {Case{true, "DEVICE I/O ERROR", "57"}, Case{false, "DISK IS WRITE PROTECTED", "70"}}) {
+    SCOPED_TRACE(c.message);
+    DbuRig rig;
+    const std::string old = rig.File();
+    std::filesystem::create_directory(rig.dir / "disk");
+    const PrivateMount disk = PrivateMount::Tmpfs(rig.dir / "disk", 256 * 1024);
+    rig.dir.WriteFile("disk/XQ.DBU", old);
+    c.full ? disk.FillUp() : disk.MakeReadOnly();
+    std::filesystem::current_path(rig.dir / "disk");
+    StoreOneRedefinition(rig).script.Key(kEsc).Later();
+    rig.RunUntilWaiting();
+    EXPECT_EQ(rig.Row(24), "XQ.DBU  NOT SAVED");
+    EXPECT_EQ(rig.pauses.pauses.size(), 1u) << "the error was shown once, acknowledged with Escape";
+    EXPECT_EQ(rig.dir.ReadFile("disk/XQ.DBU"), old);
+    for (const auto& entry : std::filesystem::directory_iterator(rig.dir / "disk")) {
+      const std::string name = entry.path().filename();
+      EXPECT_TRUE(name == "XQ.DBU" || name == "filler") << name;
+    }
+    std::filesystem::current_path(rig.dir.Path());
+
+    // The message itself, at the error's key wait.
+    DbuRig again;
+    std::filesystem::create_directory(again.dir / "disk");
+    const PrivateMount secondDisk = PrivateMount::Tmpfs(again.dir / "disk", 256 * 1024);
+    again.dir.WriteFile("disk/XQ.DBU", old);
+    c.full ? secondDisk.FillUp() : secondDisk.MakeReadOnly();
+    std::filesystem::current_path(again.dir / "disk");
+    StoreOneRedefinition(again).script.Later();
+    again.RunUntilWaiting();
+    EXPECT_EQ(again.Row(24), c.message);
+    EXPECT_EQ(again.Row(25), "DOS Error # " + c.number + "     Hit any key");
+    std::filesystem::current_path(again.dir.Path());
+  }
 }
 
 }  // namespace

@@ -1,0 +1,276 @@
+// Whole journeys through the user-definable database units on the real terminal: making a DBU
+// current with the keys and the mouse, the refusals of "Change", the editor and its refusals,
+// storing, leaving with and without changes, and a save onto a full disk.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "module_dir.h"
+#include "pty_session.h"
+#include "support/private_mount.h"
+
+namespace xq::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kInfoMenuExit = 11;
+constexpr std::string_view kPickPrompt = "BUTTON #2 to return to INFO menu";
+constexpr std::string_view kEditorPrompt = "to cancel new definitions";
+
+std::string DemoDbuFile() {
+  const auto demo = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "demo" / "XQ.DBU";
+  std::ifstream file(demo, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The demo's 60 DBUs, with DBU `bad` (when given) replaced by a line without "=".
+std::string DbuFile(int bad = 0) {
+  std::string bytes = DemoDbuFile();
+  if (bad == 0) return bytes;
+  size_t start = 0;
+  for (int i = 1; i < bad; ++i) start = bytes.find("\r\n", start) + 2;
+  const size_t end = bytes.find("\r\n", start);
+  return bytes.replace(start, end - start, "BAD/no equals,1 1\"");
+}
+
+bool Has(const std::string& block, const std::string& line) { return block.find("\n" + line + "\n") != std::string::npos; }
+
+// The line of DBU n in the file's bytes.
+std::string DbuLine(const std::string& bytes, int n) {
+  size_t start = 0;
+  for (int i = 1; i < n; ++i) start = bytes.find("\r\n", start) + 2;
+  return bytes.substr(start, bytes.find("\r\n", start) - start);
+}
+
+struct DbuJourney : testing::Test {
+  ModuleDir dir;
+  PtySession session;
+  std::string before;
+
+  void Start(const std::string& dbuFile = DbuFile()) {
+    before = dbuFile;
+    dir.WriteBlock(StandInBlockText("drawingTable[0][2] = 1\ncurrentDbuText = \" 41\"\ntabletX = 4536\ntabletY = 1400\n"));
+    dir.WriteWorkFile("XQ.DBU", dbuFile);
+    session.Start({dir.Module()}, dir.WorkDir());
+    ASSERT_TRUE(session.WaitForText(25, kPickPrompt, 10s));
+  }
+  // The picker's mark from where it is down and right, then X.
+  void Pick(int right, int down) {
+    session.Key(NamedKey::Right, right);
+    session.Key(NamedKey::Down, down);
+    session.Send("x");
+    ASSERT_TRUE(session.WaitForText(25, "BUTTON #2 for no change", 5s));
+  }
+  void Field(const std::string& text) {
+    session.Send(text);
+    session.Key(NamedKey::Enter);
+  }
+  // Escape alone, seen by the module before anything follows it.
+  void Escape(int row, std::string_view then) {
+    session.Key(NamedKey::Escape);
+    ASSERT_TRUE(session.WaitForText(row, then, 5s));
+  }
+  void Leave() {
+    ASSERT_TRUE(session.WaitForText(25, kPickPrompt, 5s));
+    session.Send(" ");
+    EXPECT_EQ(session.WaitExit(10s), kInfoMenuExit);
+    EXPECT_TRUE(session.InputModesCooked());
+  }
+  std::string File() const { return dir.ReadWorkFile("XQ.DBU"); }
+};
+
+TEST_F(DbuJourney, TheKeysMakeADbuCurrentAndTheFileStaysAsItWas) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_EQ(session.RowText(1).substr(23, 32), "USER  DEFINABLE  DATABASE  UNITS");
+  EXPECT_EQ(session.RowText(3).substr(52, 26), " 41  Ft_In  2 tolerance   ");
+  EXPECT_EQ(session.RowText(24).substr(0, 20), " Current DBU is # 41");
+  ASSERT_NO_FATAL_FAILURE(Pick(2, 2));  // DBU 43
+  session.Key(NamedKey::Enter);          // "Change"
+  EXPECT_EQ(session.WaitExit(10s), kInfoMenuExit);
+  const std::string block = dir.Block();
+  EXPECT_TRUE(Has(block, "currentDbuText = \" 43\"")) << block;
+  EXPECT_TRUE(Has(block, "workTable[0][0] = \"IN16\"")) << block;
+  EXPECT_TRUE(Has(block, "workTable[0][1] = \"16\"")) << block;
+  EXPECT_EQ(File(), before);
+}
+
+TEST_F(DbuJourney, TheMouseMovesTheMarkAndItsLeftButtonChoosesAndChanges) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  session.MouseMove(9, 9);  // the first touch moves nothing
+  ASSERT_TRUE(session.WaitForQuiet(200ms, 5s));
+  session.MouseMove(9 + 4, 9);  // four rows down: DBU 5
+  ASSERT_TRUE(session.WaitFor([](const PtySession& s) { return s.Cell(7, 3).background == 7; }, 5s, "the mark on DBU 5"));
+  EXPECT_EQ(session.Cell(3, 3).background, 0) << "the mark left DBU 1";
+  session.MouseClick(9 + 4, 9, MouseButton::Left);
+  ASSERT_TRUE(session.WaitForText(25, "BUTTON #2 for no change", 5s));
+  session.MouseClick(9 + 4, 9, MouseButton::Left);  // the current option, "Change"
+  EXPECT_EQ(session.WaitExit(10s), kInfoMenuExit);
+  EXPECT_TRUE(Has(dir.Block(), "currentDbuText = \" 5\""));
+}
+
+TEST_F(DbuJourney, ButtonTwoAtTheSelectorAndAtThePickerLeavesTheFileByteForByte) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Pick(1, 0));
+  session.MouseClick(5, 5, MouseButton::Right);
+  ASSERT_TRUE(session.WaitForText(25, kPickPrompt, 5s));
+  session.MouseClick(5, 5, MouseButton::Right);
+  EXPECT_EQ(session.WaitExit(10s), kInfoMenuExit);
+  EXPECT_EQ(File(), before);
+  EXPECT_TRUE(Has(dir.Block(), "currentDbuText = \" 41\""));
+}
+
+TEST_F(DbuJourney, ChangeOnAFailingLineOffersRedefineAndBothAnswersWork) {
+  ASSERT_NO_FATAL_FAILURE(Start(DbuFile(45)));
+  ASSERT_NO_FATAL_FAILURE(Pick(2, 4));
+  session.Key(NamedKey::Enter);
+  ASSERT_TRUE(session.WaitForText(24, "Error in DBU # 45", 5s));
+  EXPECT_EQ(session.RowText(25).substr(0, 10), "Redefine ?");
+  session.Key(NamedKey::Enter);  // NO
+  ASSERT_TRUE(session.WaitForText(25, kPickPrompt, 5s));
+  session.Send("x");
+  ASSERT_TRUE(session.WaitForText(25, "BUTTON #2 for no change", 5s));
+  session.Key(NamedKey::Enter);
+  ASSERT_TRUE(session.WaitForText(24, "Error in DBU # 45", 5s));
+  session.Send("Y");
+  ASSERT_TRUE(session.WaitForText(21, "NEW DEFINITIONS", 5s));
+  EXPECT_EQ(session.RowText(11).substr(17, 3), "BAD");
+  ASSERT_NO_FATAL_FAILURE(Escape(24, kEditorPrompt));  // at field 1: straight to the prompt
+  ASSERT_NO_FATAL_FAILURE(Escape(24, "Canceling new definitions..."));
+  ASSERT_NO_FATAL_FAILURE(Leave());
+  EXPECT_EQ(File(), before);
+  EXPECT_TRUE(Has(dir.Block(), "currentDbuText = \" 41\""));
+}
+
+TEST_F(DbuJourney, TheWorkedExampleTypedInTheEditorLandsInTheFile) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Pick(2, 4));  // DBU 45
+  session.Send("R");
+  ASSERT_TRUE(session.WaitForText(21, "NEW DEFINITIONS", 5s));
+  Field("Ft_In");
+  Field("2 tolerance");
+  Field("1\"");
+  Field(".01=.01\"");
+  Field("12=1'");
+  ASSERT_TRUE(session.WaitForText(16, "6)  definition : ", 5s));
+  ASSERT_NO_FATAL_FAILURE(Escape(24, kEditorPrompt));
+  session.Key(NamedKey::Enter);
+  ASSERT_TRUE(session.WaitForText(24, " Current DBU is # 45", 5s));
+  EXPECT_EQ(session.RowText(7).substr(52, 26), " 45  Ft_In  2 tolerance   ");
+  ASSERT_NO_FATAL_FAILURE(Leave());
+  std::string expected = before;
+  const std::string old = DbuLine(before, 45);
+  expected.replace(expected.find(old), old.size(), "Ft_In/2 tolerance,.01=.01\",12=1'");
+  EXPECT_EQ(File(), expected);
+  EXPECT_TRUE(Has(dir.Block(), "currentDbuText = \" 45\""));
+}
+
+TEST_F(DbuJourney, AFirstDefinitionAgainstFieldThreeIsQuestionedAndStoredOnAnotherKey) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Pick(2, 5));  // DBU 46
+  session.Send("R");
+  ASSERT_TRUE(session.WaitForText(21, "NEW DEFINITIONS", 5s));
+  Field("IN2");
+  Field("two inches");
+  Field("2");
+  Field(".01=.01\"");
+  Field("12=1'");
+  ASSERT_TRUE(session.WaitForText(16, "6)  definition : ", 5s));
+  ASSERT_NO_FATAL_FAILURE(Escape(24, kEditorPrompt));
+  session.Key(NamedKey::Enter);
+  ASSERT_TRUE(session.WaitForText(24, "Please double check definition #1.  Change ? (Y)es", 5s));
+  session.Send("n");
+  ASSERT_NO_FATAL_FAILURE(Leave());
+  EXPECT_EQ(DbuLine(File(), 46), "IN2/two inches,.01=.01\",12=1'");
+}
+
+TEST_F(DbuJourney, RefusedDefinitionsGoBackToThePromptWithTheFieldsKept) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Pick(2, 6));  // DBU 47
+  session.Send("R");
+  ASSERT_TRUE(session.WaitForText(21, "NEW DEFINITIONS", 5s));
+  Field("X");
+  ASSERT_NO_FATAL_FAILURE(Escape(24, kEditorPrompt));  // no description: the prompt
+  session.Key(NamedKey::Enter);
+  ASSERT_TRUE(session.WaitForText(24, "No definition", 5s));
+  session.Send("Y");
+  ASSERT_TRUE(session.WaitForText(24, kEditorPrompt, 5s));
+  session.Send("4");
+  Field("1=1\"");
+  ASSERT_TRUE(session.WaitForText(24, kEditorPrompt, 5s));
+  session.Send("5");
+  Field("12=1");
+  ASSERT_TRUE(session.WaitForText(24, kEditorPrompt, 5s));
+  session.Key(NamedKey::Enter);
+  ASSERT_TRUE(session.WaitForText(24, "ERROR, might be in definition # 2", 5s));
+  session.Send("y");
+  ASSERT_TRUE(session.WaitForText(24, kEditorPrompt, 5s));
+  EXPECT_EQ(session.RowText(14).substr(56, 5), "1=1\" ");
+  EXPECT_EQ(session.RowText(15).substr(56, 5), "12=1 ");
+  session.Send("5");
+  Field("12=1'");
+  ASSERT_TRUE(session.WaitForText(24, kEditorPrompt, 5s));
+  session.Key(NamedKey::Enter);
+  ASSERT_NO_FATAL_FAILURE(Leave());
+  EXPECT_EQ(DbuLine(File(), 47), "X,1=1\",12=1'");
+}
+
+TEST_F(DbuJourney, OnlyDbus41To56MayBeRedefined) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(Pick(0, 11));  // DBU 12
+  session.Send("R");
+  ASSERT_TRUE(session.WaitForText(24, "DBU # 12  may NOT be redefined", 5s));
+  EXPECT_EQ(session.RowText(25).substr(0, 49), "DBU #'s 41 - 56 are user definable.   Hit any key");
+  session.Send("q");
+  ASSERT_TRUE(session.WaitForText(25, kPickPrompt, 5s));
+  ASSERT_NO_FATAL_FAILURE(Pick(2, 6));  // from DBU 12 to DBU 58
+  session.Send("R");
+  ASSERT_TRUE(session.WaitForText(24, "DBU # 58  is used by database translator and may NOT be redefined", 5s));
+  session.Send("q");
+  ASSERT_NO_FATAL_FAILURE(Leave());
+  EXPECT_EQ(File(), before);
+}
+
+// On a full disk of the test's own: the save fails, Escape offers the way out, another key tries
+// again, and "Y" leaves with the file as it was. (Room is made before leaving, for the block.)
+TEST_F(DbuJourney, ASaveOntoAFullDiskCanBeGivenUp) {
+  if (!test::PrivateMount::Available()) GTEST_SKIP() << "no right to mount";
+  const test::PrivateMount disk = test::PrivateMount::Tmpfs(dir.WorkDir(), 512 * 1024);
+  dir.WriteWorkFile("XQ.DBU", DbuFile());
+  ASSERT_NO_FATAL_FAILURE(Start());
+  disk.FillUp();
+  ASSERT_NO_FATAL_FAILURE(Pick(2, 4));
+  session.Send("R");
+  ASSERT_TRUE(session.WaitForText(21, "NEW DEFINITIONS", 5s));
+  Field("MM");
+  ASSERT_NO_FATAL_FAILURE(Escape(24, kEditorPrompt));
+  session.Send("4");
+  Field("1=1mm");
+  ASSERT_TRUE(session.WaitForText(24, kEditorPrompt, 5s));
+  session.Key(NamedKey::Enter);
+  ASSERT_TRUE(session.WaitForText(25, kPickPrompt, 5s));
+  session.Send(" ");
+  ASSERT_TRUE(session.WaitForText(24, "DEVICE I/O ERROR", 5s));
+  EXPECT_EQ(session.RowText(25).substr(0, 30), "DOS Error # 57     Hit any key");
+  ASSERT_NO_FATAL_FAILURE(Escape(24, "XQ.DBU  NOT SAVED"));
+  EXPECT_EQ(session.RowText(25).substr(0, 60), "Leave without saving ?  Y = leave, any other key = try again");
+  session.Send("a");  // try again: the same error
+  ASSERT_TRUE(session.WaitForText(24, "DEVICE I/O ERROR", 5s));
+  ASSERT_NO_FATAL_FAILURE(Escape(24, "XQ.DBU  NOT SAVED"));
+  std::filesystem::remove(dir.WorkDir() / "filler");
+  session.Send("Y");
+  EXPECT_EQ(session.WaitExit(10s), kInfoMenuExit);
+  EXPECT_EQ(File(), before);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.WorkDir())) {
+    const std::string name = entry.path().filename();
+    EXPECT_TRUE(name == "XQ.DBU" || name == "XQ.HND") << name;
+  }
+}
+
+}  // namespace
+}  // namespace xq::e2e
