@@ -4,8 +4,8 @@
 //   xqdbu show [FILE] N   the decoded work table of DBU N
 //
 // FILE is "XQ.DBU" in the current directory when not given. Exit status: 0 when every line
-// passes (or DBU N decodes), 1 when one fails, 2 when the file cannot be read or the command
-// is not understood.
+// passes (or DBU N decodes), 1 when one fails, 2 when the file cannot be read, there is no DBU N
+// or the command is not understood.
 
 #include <cstdio>
 #include <iostream>
@@ -129,7 +129,7 @@ int Show(const std::string& file, const std::vector<std::string>& lines, int dbu
   const std::size_t dbus = std::min(lines.size(), static_cast<std::size_t>(xq::kMaxDbuLines));
   if (dbu < 1 || static_cast<std::size_t>(dbu) > dbus) {
     std::cerr << "xqdbu: " << file << " has DBUs 1 to " << dbus << "; there is no DBU " << dbu << "\n";
-    return kExitFail;
+    return kExitTrouble;
   }
   const std::string text = xq::BlockTextOf(lines[static_cast<std::size_t>(dbu - 1)]);
   const xq::DbuDecoding decoded = xq::DecodeDbuLine(text);

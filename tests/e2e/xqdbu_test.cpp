@@ -85,7 +85,7 @@ TEST(Xqdbu, ShowsTheWorkTableOfOneDbu) {
             "  row 1     [1]             [ .0625]        [\"]\n"
             "  row 2     [192]           [1]             [']\n"
             "passes\n");
-  EXPECT_EQ(RunIn(dir.Path(), "show XQ.DBU 3").status, 1);
+  EXPECT_EQ(RunIn(dir.Path(), "show XQ.DBU 3").status, 2) << "there is no DBU 3";
 }
 
 TEST(Xqdbu, AFileThatCannotBeReadOrAWrongCommandExitsWithTwo) {
