@@ -5,6 +5,9 @@
 #include <term.h>
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <utility>
 
 namespace xq {
 
@@ -16,11 +19,44 @@ std::string Filled(const std::string& pattern, int first, int second = 0) {
   return text == nullptr ? std::string() : WithoutDelays(text);
 }
 
-// A parametrised capability filled in, or nothing when the terminal lacks it.
+// Static variables (%PA to %PZ) carry over from one filling to the next, so the result depends
+// on more than the parameters.
+bool KeepsState(std::string_view pattern) {
+  for (size_t at = pattern.find('%'); at != std::string_view::npos && at + 2 < pattern.size();
+       at = pattern.find('%', at + 2)) {
+    if ((pattern[at + 1] == 'P' || pattern[at + 1] == 'g') && pattern[at + 2] >= 'A' && pattern[at + 2] <= 'Z') {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A parametrised capability filled in, each set of values once: a frame asks for the same few
+// colours and columns again and again, and tiparm reads the whole pattern every time.
+std::function<std::string(int, int)> Remembered(std::string pattern) {
+  if (KeepsState(pattern)) return [pattern](int first, int second) { return Filled(pattern, first, second); };
+  auto known = std::make_shared<std::map<std::pair<int, int>, std::string>>();
+  return [pattern = std::move(pattern), known](int first, int second) {
+    const auto [at, added] = known->try_emplace({first, second});
+    if (added) at->second = Filled(pattern, first, second);
+    return at->second;
+  };
+}
+
+// The cursor addressing of ANSI terminals (xterm, tmux, screen, the console, vt100 and the
+// like) written out directly: a first frame places the cursor a hundred times, each place
+// different, and tiparm was a tenth of the start.
+constexpr std::string_view kAnsiCursorAddress = "\033[%i%p1%d;%p2%dH";
+
+std::string AnsiCursorAddress(int row0, int column0) {
+  return "\033[" + std::to_string(row0 + 1) + ';' + std::to_string(column0 + 1) + 'H';
+}
+
+// A capability of one parameter, or nothing when the terminal lacks it.
 std::function<std::string(int)> WithOne(const TerminfoEntry& entry, const char* name) {
   std::string pattern = entry.String(name);
   if (pattern.empty()) return {};
-  return [pattern](int value) { return Filled(pattern, value); };
+  return [filled = Remembered(std::move(pattern))](int value) { return filled(value, 0); };
 }
 
 }  // namespace
@@ -64,8 +100,10 @@ PaletteDepth PaletteDepthOf(const TerminfoEntry& entry) {
 TerminalControls ControlsOf(const TerminfoEntry& entry, PaletteDepth depth) {
   const auto plain = [&entry](const char* name) { return WithoutDelays(entry.String(name)); };
   TerminalControls controls;
-  if (const std::string cursorAddress = entry.String("cup"); !cursorAddress.empty()) {
-    controls.moveTo = [cursorAddress](int row0, int column0) { return Filled(cursorAddress, row0, column0); };
+  if (std::string cursorAddress = entry.String("cup"); WithoutDelays(cursorAddress) == kAnsiCursorAddress) {
+    controls.moveTo = AnsiCursorAddress;
+  } else if (!cursorAddress.empty()) {
+    controls.moveTo = Remembered(std::move(cursorAddress));
   }
   controls.moveToColumn = WithOne(entry, "hpa");
   if (depth != PaletteDepth::None) {

@@ -1,6 +1,10 @@
 #include "platform/terminfo_controls.h"
 
+#include <curses.h>
 #include <gtest/gtest.h>
+#include <term.h>
+
+#include "platform/cell_grid.h"
 
 #include <map>
 #include <set>
@@ -112,6 +116,34 @@ TEST(TerminfoControls, BrightColoursAndTheirBackgroundsOnSixteen) {
 
 TEST(TerminfoControls, WithoutCursorAddressingThereIsNoMove) {
   EXPECT_FALSE(ControlsOf(FakeEntry{{{"clear", "\033[H\033[J"}}, {}, {}}, PaletteDepth::None).moveTo);
+}
+
+// The moves and colours are written out directly or remembered: each must still be what curses
+// fills in from the pattern, on every cell and for every colour, asked for more than once.
+TEST(TerminfoControls, MovesAndColoursAreWhatTheirPatternsGive) {
+  const auto filled = [](const std::string& pattern, int first, int second = 0) {
+    return WithoutDelays(tiparm(pattern.c_str(), first, second));
+  };
+  // A terminal that addresses the cursor in single bytes, offset by a blank, as old ones did.
+  const FakeEntry byteAddressed{{{"cup", "\033=%p1%' '%+%c%p2%' '%+%c"}}, {}, {}};
+  for (const FakeEntry* entry : {&kXterm, &kVt100, &kLinux, &byteAddressed}) {
+    SCOPED_TRACE(entry->String("cup"));
+    const TerminalControls controls = ControlsOf(*entry, PaletteDepthOf(*entry));
+    for (int round = 0; round < 2; ++round) {
+      for (int row0 = 0; row0 < kScreenRows; ++row0) {
+        for (int column0 = 0; column0 < kScreenColumns; ++column0) {
+          ASSERT_EQ(controls.moveTo(row0, column0), filled(entry->String("cup"), row0, column0)) << row0 << ',' << column0;
+        }
+        if (controls.moveToColumn) {
+          ASSERT_EQ(controls.moveToColumn(row0), filled(entry->String("hpa"), row0));
+        }
+      }
+      for (int colour = 0; colour < 16 && controls.foreground; ++colour) {
+        ASSERT_EQ(controls.foreground(colour), filled(entry->String("setaf"), colour)) << colour;
+        ASSERT_EQ(controls.background(colour), filled(entry->String("setab"), colour)) << colour;
+      }
+    }
+  }
 }
 
 TEST(TerminfoControls, DelaysAreTakenOutAndEverythingElseStays) {
