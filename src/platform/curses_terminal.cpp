@@ -95,6 +95,8 @@ class CursesTerminal::Session {
 
  private:
   void SetUpColours();
+  // Keys and mouse: what the first frame need not wait for.
+  void StartInput();
   void SetUpMouse();
 
   Frame FrameOf(const CellGrid& grid) const;
@@ -113,6 +115,7 @@ class CursesTerminal::Session {
   // Hands the codes that are no mouse report to the key decoder, the reports to the tablet mouse.
   void PassOn(std::vector<int>& codes, std::vector<MouseReport>& reports);
   void TakeKeys(std::vector<std::string>& keys);
+  static bool InputWaiting();
   void WaitOnce();
   static void ThrowIfTerminated();
 
@@ -159,13 +162,6 @@ CursesTerminal::Session::Session() {
   // Escape arrives on its own after this long; real sequences come faster.
   set_escdelay(kRestOfSequenceMs);
 
-  // Input is read through a pad: curses refreshes any other window it reads from, and that would
-  // draw over the frame.
-  pad_ = newpad(kScreenRows, kScreenColumns);
-  keypad(pad_, TRUE);
-  nodelay(pad_, TRUE);
-  for (const KeySequence& sequence : kAlternativeKeySequences) define_key(sequence.bytes, sequence.code);
-
   SetUpColours();
   TerminalControls controls = ControlsOf(LoadedTerminfo(), depth_);
   if (!controls.moveTo) {
@@ -173,8 +169,20 @@ CursesTerminal::Session::Session() {
     throw std::runtime_error(std::string("the terminal type \"") + type + "\" cannot place the cursor");
   }
   writer_.emplace(std::move(controls));
-  SetUpMouse();
+  // Also sends what curses has kept of its start (the alternate screen first), before any frame.
   ShowCursor(false);
+  // The keys and the mouse are set up when the first frame is out, or when input is read first.
+}
+
+void CursesTerminal::Session::StartInput() {
+  if (pad_ != nullptr) return;
+  // Input is read through a pad: curses refreshes any other window it reads from, and that would
+  // draw over the frame.
+  pad_ = newpad(kScreenRows, kScreenColumns);
+  keypad(pad_, TRUE);
+  nodelay(pad_, TRUE);
+  for (const KeySequence& sequence : kAlternativeKeySequences) define_key(sequence.bytes, sequence.code);
+  SetUpMouse();
 }
 
 CursesTerminal::Session::~Session() {
@@ -230,6 +238,7 @@ void CursesTerminal::Session::Present() {
   if (!cursor_.visible) ShowCursor(false);
   WriteToTerminal(writer_->Update(*frame_, cursor_));
   ShowCursor(cursor_.visible);
+  StartInput();
 }
 
 void CursesTerminal::Session::ShowCursor(bool visible) {
@@ -248,6 +257,8 @@ void CursesTerminal::Session::CatchUpWithResize() {
 
 void CursesTerminal::Session::WaitUntilLargeEnough() {
   ShowCursor(false);
+  // No frame goes out until the terminal is large enough; the input need not wait for that.
+  StartInput();
   while (TooSmall()) {
     DrawSizeMessage();
     resized_ = false;
@@ -300,6 +311,10 @@ void CursesTerminal::Session::TakeInput() {
 }
 
 void CursesTerminal::Session::ReadAvailableInput() {
+  // The module looks for keys before its first frame too; while none has come, the keys and the
+  // mouse need not be set up for that.
+  if (pad_ == nullptr && !InputWaiting()) return;
+  StartInput();
   std::vector<int> codes;
   std::vector<MouseReport> reports;
   for (;;) {
@@ -342,6 +357,11 @@ void CursesTerminal::Session::PassOn(std::vector<int>& codes, std::vector<MouseR
 void CursesTerminal::Session::TakeKeys(std::vector<std::string>& keys) {
   for (std::string& key : keys) pending_.push_back(InputEvent::Key(std::move(key)));
   keys.clear();
+}
+
+bool CursesTerminal::Session::InputWaiting() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return poll(&input, 1, 0) != 0;
 }
 
 void CursesTerminal::Session::WaitOnce() {
