@@ -189,7 +189,10 @@ TEST(CursesTerminalTest, TerminatingSignalsEndTheRunWithTheTerminalRestored) {
     EXPECT_EQ(child.WaitExit(5s), 128 + c.signo);
     EXPECT_TRUE(child.InputModesCooked());
     const std::string& output = child.Transcript();
-    EXPECT_NE(output.find("\x1b[?1003l"), std::string::npos);
+    // The mouse is switched on with the first frame; the signal may come before it.
+    if (const size_t on = output.rfind("\x1b[?1003h"); on != std::string::npos) {
+      EXPECT_NE(output.find("\x1b[?1003l", on), std::string::npos);
+    }
     EXPECT_NE(output.find("\x1b[?25h"), std::string::npos);
   }
 }
