@@ -5,7 +5,7 @@
 //
 // FILE is "XQ.DBU" in the current directory when not given. Exit status: 0 when every line
 // passes (or DBU N decodes), 1 when one fails, 2 when the file cannot be read, there is no DBU N
-// or the command is not understood.
+// or the command is not understood; --help and --version as every program of the module.
 
 #include <cstdio>
 #include <iostream>
@@ -13,8 +13,10 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <variant>
 #include <vector>
 
+#include "app/command_line.h"
 #include "dbu/dbu_file_text.h"
 #include "dbu/dbu_list_items.h"
 #include "dbu/definition_check.h"
@@ -26,10 +28,27 @@ constexpr int kExitPass = 0;
 constexpr int kExitFail = 1;
 constexpr int kExitTrouble = 2;
 
-constexpr std::string_view kUsage =
-    "usage: xqdbu check [FILE]\n"
+constexpr xq::CommandInfo kCommand{
+    "xqdbu",
+    "Usage: xqdbu check [FILE]\n"
     "       xqdbu show [FILE] N\n"
-    "FILE is XQ.DBU in the current directory when not given.\n";
+    "       xqdbu --help | -h | --version\n"
+    "\n"
+    "Checks a database units file the way the settings module xqset reads it, for\n"
+    "people who edit it by hand; it never changes the file. FILE is XQ.DBU in the\n"
+    "current directory when not given (a FILE starting with - goes after --).\n"
+    "  check   one line for each DBU that the module would refuse, and why\n"
+    "  show    the decoded work table of DBU N, and whether it passes\n"
+    "\n"
+    "Exit statuses:\n"
+    "  0  every line passes (check), DBU N passes (show), --help or --version\n"
+    "  1  a line fails (check), DBU N fails (show)\n"
+    "  2  the file cannot be read, there is no DBU N, or the arguments are not\n"
+    "     understood\n"
+    "\n"
+    "The manual page tells more: man xqdbu\n",
+    true,
+};
 
 struct Arguments {
   enum class Command { Check, Show };
@@ -48,22 +67,25 @@ std::optional<int> DbuNumber(std::string_view text) {
   return number;
 }
 
-std::optional<Arguments> ParseArguments(const std::vector<std::string_view>& words) {
-  if (words.empty()) return std::nullopt;
+// What the words ask for, or the first word that does not fit (empty when there is none).
+std::variant<Arguments, std::string> ParseArguments(const std::vector<std::string>& words) {
+  if (words.empty()) return std::string();
   Arguments arguments;
-  if (words[0] == "check" && words.size() <= 2) {
+  if (words[0] == "check") {
+    if (words.size() > 2) return words[2];
     if (words.size() == 2) arguments.file = words[1];
     return arguments;
   }
-  if (words[0] == "show" && (words.size() == 2 || words.size() == 3)) {
+  if (words[0] == "show" && words.size() >= 2) {
+    if (words.size() > 3) return words[3];
     arguments.command = Arguments::Command::Show;
     if (words.size() == 3) arguments.file = words[1];
     const std::optional<int> number = DbuNumber(words.back());
-    if (!number) return std::nullopt;
+    if (!number) return words.back();
     arguments.dbu = *number;
     return arguments;
   }
-  return std::nullopt;
+  return words[0];
 }
 
 // The file's bytes are in the display's character set: anything outside plain ASCII is shown
@@ -159,11 +181,15 @@ int Show(const std::string& file, const std::vector<std::string>& lines, int dbu
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::optional<Arguments> arguments = ParseArguments(std::vector<std::string_view>(argv + 1, argv + argc));
-  if (!arguments) {
-    std::cerr << kUsage;
+  const xq::CommandLine commandLine = xq::ReadCommandLine({argv + 1, argv + argc}, kCommand);
+  if (commandLine.answered) return xq::PrintAnswer(commandLine);
+  const std::variant<Arguments, std::string> parsed = ParseArguments(commandLine.operands);
+  if (const std::string* refused = std::get_if<std::string>(&parsed)) {
+    std::cerr << (refused->empty() ? "xqdbu: check or show? (try --help)\n"
+                                   : xq::UnknownArgumentMessage(kCommand.name, *refused));
     return kExitTrouble;
   }
+  const Arguments* arguments = &std::get<Arguments>(parsed);
   std::vector<std::string> lines;
   try {
     lines = xq::SplitDbuFile(xq::ReadWholeFile(arguments->file));

@@ -75,34 +75,34 @@ std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> S
   return files;
 }
 
-enum class Says { Nothing, Usage, Version, Refusal, ItsOwnFailure };
+enum class Says { Nothing, Usage, Version, Refusal, Starting };
 
 struct Case {
   std::vector<std::string> arguments;
   int status;
   Says out;
   Says err;
-  std::string refused = {};  // the argument named in the refusal
+  std::string text = {};  // the argument a refusal names, or how the program's own answer starts
 };
 
-void Expect(Says says, const std::string& text, const std::string& name, const Case& c) {
+void Expect(Says says, const std::string& output, const std::string& name, const Case& c) {
   switch (says) {
     case Says::Nothing:
-      EXPECT_EQ(text, "");
+      EXPECT_EQ(output, "");
       break;
     case Says::Usage:
-      EXPECT_EQ(text.rfind("Usage: " + name, 0), 0u) << text;
-      EXPECT_NE(text.find("man " + name), std::string::npos) << text;
-      EXPECT_EQ(text.find('\x1b'), std::string::npos) << "the terminal was touched";
+      EXPECT_EQ(output.rfind("Usage: " + name, 0), 0u) << output;
+      EXPECT_NE(output.find("man " + name), std::string::npos) << output;
+      EXPECT_EQ(output.find('\x1b'), std::string::npos) << "the terminal was touched";
       break;
     case Says::Version:
-      EXPECT_EQ(text, name + " " + std::string(kVersion) + "\n");
+      EXPECT_EQ(output, name + " " + std::string(kVersion) + "\n");
       break;
     case Says::Refusal:
-      EXPECT_EQ(text, name + ": unknown argument '" + c.refused + "' (try --help)\n");
+      EXPECT_EQ(output, name + ": unknown argument '" + c.text + "' (try --help)\n");
       break;
-    case Says::ItsOwnFailure:
-      EXPECT_EQ(text.rfind(name + ": ", 0), 0u) << text;
+    case Says::Starting:
+      EXPECT_EQ(output.rfind(c.text, 0), 0u) << output;
       break;
   }
 }
@@ -129,7 +129,7 @@ void RunCases(const std::filesystem::path& program, const std::vector<Case>& cas
 TEST(CommandLine, XqsetRunsOnlyWithoutArgumentsAndExplainsItselfOtherwise) {
   RunCases(XQSET_PATH, {
                            // With no argument it runs: here it stops at the missing terminal.
-                           {{}, 3, Says::Nothing, Says::ItsOwnFailure},
+                           {{}, 3, Says::Nothing, Says::Starting, "xqset: "},
                            {{"--help"}, 0, Says::Usage, Says::Nothing},
                            {{"-h"}, 0, Says::Usage, Says::Nothing},
                            {{"--version"}, 0, Says::Version, Says::Nothing},
@@ -138,6 +138,22 @@ TEST(CommandLine, XqsetRunsOnlyWithoutArgumentsAndExplainsItselfOtherwise) {
                            {{"--version", "--help"}, 0, Says::Version, Says::Nothing},
                            {{"--help", "--bogus"}, 0, Says::Usage, Says::Nothing},
                            {{"--bogus", "--help"}, 2, Says::Nothing, Says::Refusal, "--bogus"},
+                       });
+}
+
+TEST(CommandLine, XqdbuTakesItsCommandsAndTheSameOptions) {
+  RunCases(XQDBU_PATH, {
+                           {{}, 2, Says::Nothing, Says::Starting, "xqdbu: check or show?"},
+                           {{"--help"}, 0, Says::Usage, Says::Nothing},
+                           {{"-h"}, 0, Says::Usage, Says::Nothing},
+                           {{"--version"}, 0, Says::Version, Says::Nothing},
+                           {{"check"}, 0, Says::Starting, Says::Nothing, "XQ.DBU: 2 DBUs, all pass"},
+                           {{"check", "--", "XQ.DBU"}, 0, Says::Starting, Says::Nothing, "XQ.DBU: 2 DBUs"},
+                           {{"check", "--help"}, 0, Says::Usage, Says::Nothing},
+                           {{"check", "--all"}, 2, Says::Nothing, Says::Refusal, "--all"},
+                           {{"frob"}, 2, Says::Nothing, Says::Refusal, "frob"},
+                           {{"check", "XQ.DBU", "extra"}, 2, Says::Nothing, Says::Refusal, "extra"},
+                           {{"show", "two"}, 2, Says::Nothing, Says::Refusal, "two"},
                        });
 }
 
