@@ -38,6 +38,8 @@ const std::array<FigureRow, kFigureCount> kRows = {{
     {Figure::NewRadiusBytes, "bytes for a new radius", 0, {}},
     {Figure::NewRadiusMs, "new radius key -> new sample, ms", 2, {1, std::nullopt, std::nullopt}},
     {Figure::NewRadiusScreenClears, "screen clears for a new radius", 0, {0, std::nullopt, std::nullopt}},
+    {Figure::StoreMs, "ENTER storing a DBU -> list again, ms", 2, {}},
+    {Figure::SaveAndHandBackMs, "leaving key -> file saved, ended, ms", 2, {}},
 }};
 
 std::string Number(double value, int decimals) {

@@ -26,8 +26,10 @@ enum class Figure {
   NewRadiusBytes,
   NewRadiusMs,
   NewRadiusScreenClears,
+  StoreMs,
+  SaveAndHandBackMs,
 };
-inline constexpr size_t kFigureCount = 13;
+inline constexpr size_t kFigureCount = 15;
 
 // One run's figures; a program that has no such step leaves it empty.
 class RunFigures {

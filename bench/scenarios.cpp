@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "cursor_settings_bench.h"
+#include "database_units_bench.h"
 #include "dialog_bench.h"
 #include "scenario.h"
 #include "symbol_information_bench.h"
@@ -25,6 +26,15 @@ std::vector<Scenario> Scenarios(const BenchOptions& options) {
     symbolInformation.dialog = [menu](const BenchOptions& o, bool dump) { return menu->RunOnce(o, dump); };
   }
   scenarios.push_back(std::move(symbolInformation));
+
+  const auto units = std::make_shared<DatabaseUnitsBench>(XQ_DEMO_DIR);
+  Scenario databaseUnits{"database units",
+                         [units](const BenchOptions& o, bool dump) { return units->RunOnce(o, dump); }, {}};
+  if (dialog) {
+    const auto menu = std::make_shared<DialogBench>(*dialog);
+    databaseUnits.dialog = [menu](const BenchOptions& o, bool dump) { return menu->RunOnce(o, dump); };
+  }
+  scenarios.push_back(std::move(databaseUnits));
 
   const auto cursor = std::make_shared<CursorSettingsBench>(XQ_DEMO_DIR);
   scenarios.push_back(

@@ -1,0 +1,138 @@
+#include "database_units_bench.h"
+
+#include <optional>
+#include <regex>
+#include <stdexcept>
+
+#include "module_dir.h"
+#include "platform/terminal.h"
+#include "process_stats.h"
+
+namespace xq::bench {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kNotSymbolInformation = 0;
+constexpr int kDatabaseUnits = 1;
+// The module ends here: it has no sibling beside it to hand back to.
+constexpr int kExitNoInfoMenu = 11;
+constexpr int kFirstListRow = 3;
+constexpr int kLastListRow = 22;
+constexpr int kMarkBackground = 7;
+constexpr std::chrono::milliseconds kSettle = 50ms;
+constexpr std::chrono::milliseconds kSettleBound = 10s;
+
+std::string WithDatabaseUnits(const std::string& block) {
+  const std::regex entry(R"(^drawingTable\[0\]\[2\] = .*$)", std::regex::multiline);
+  const std::string line = "drawingTable[0][2] = " + std::to_string(kDatabaseUnits);
+  if (std::regex_search(block, entry)) return std::regex_replace(block, entry, line);
+  return block + line + "\n";
+}
+
+bool ShowsTheList(const PtySession& s) {
+  return s.RowText(1).find("USER  DEFINABLE  DATABASE  UNITS") != std::string::npos &&
+         s.RowText(kLastListRow).find("60  TR_M") != std::string::npos &&
+         s.RowText(25).find("BUTTON #2 to return to INFO menu") != std::string::npos;
+}
+
+struct Mark {
+  int row = 0;
+  int column = 0;
+  bool operator==(const Mark&) const = default;
+};
+
+// The marked number's first cell: light grey behind it.
+std::optional<Mark> FindMark(const PtySession& session) {
+  for (int row = kFirstListRow; row <= kLastListRow; ++row) {
+    for (int column = 1; column <= e2e::kDefaultColumns; ++column) {
+      if (session.Cell(row, column).background == kMarkBackground) return Mark{row, column};
+    }
+  }
+  return std::nullopt;
+}
+
+Mark RequireMark(const PtySession& session, std::string_view step) {
+  const std::optional<Mark> mark = FindMark(session);
+  if (!mark) throw std::runtime_error(std::string(step) + ": no DBU is marked\n" + session.Picture());
+  return *mark;
+}
+
+auto MarkAt(Mark wanted) {
+  return [wanted](const PtySession& session) { return FindMark(session) == wanted; };
+}
+
+auto RowShows(int row, std::string text) {
+  return [row, text](const PtySession& s) { return s.RowText(row).find(text) != std::string::npos; };
+}
+
+}  // namespace
+
+DatabaseUnitsBench::DatabaseUnitsBench(const std::filesystem::path& demoDir)
+    : demo_(demoDir, kNotSymbolInformation) {
+  block_ = WithDatabaseUnits(std::regex_replace(demo_.Block(), std::regex("^functionCode = .*$", std::regex::multiline),
+                                                "functionCode = " + std::to_string(kNotSymbolInformation)));
+  const int tabletX = IntegerEntry(block_, "tabletX").value_or(0);
+  const int tabletY = IntegerEntry(block_, "tabletY").value_or(0);
+  tabletColumn0_ = tabletX / kTabletCountsPerCell;
+  tabletRow0_ = kScreenRows - 1 - tabletY / kTabletCountsPerCell;
+}
+
+RunFigures DatabaseUnitsBench::RunOnce(const BenchOptions& options, bool dump) const {
+  RunFigures figures;
+  e2e::ModuleDir dir;
+  demo_.LayOut(dir, options);
+  dir.WriteBlock(block_);
+  PtySession session;
+  StartModule(session, dir, ShowsTheList, "the DBU list", figures, dump);
+
+  figures.Set(Figure::IdleCpuPercent, IdleCpuPercent(session, options.idle));
+
+  const Mark first = RequireMark(session, "arrow move");
+  const Response arrow =
+      Answer(session, e2e::KeyBytes(e2e::NamedKey::Down), MarkAt({first.row + 1, first.column}), "arrow move");
+  figures.Set(Figure::ArrowBytes, static_cast<double>(arrow.bytes));
+  figures.Set(Figure::ArrowMs, arrow.lastByteMs);
+
+  // The first report only tells where the mouse is; motion counts from there.
+  session.MouseMove(tabletRow0_, tabletColumn0_);
+  Require(session.WaitForQuiet(kSettle, kSettleBound), "mouse placed");
+  const Mark placed = RequireMark(session, "mouse move");
+  const Response move = Answer(session, e2e::SgrMouseMove(tabletRow0_ + 1, tabletColumn0_),
+                               MarkAt({placed.row + 1, placed.column}), "mouse move");
+  figures.Set(Figure::MouseMoveBytes, static_cast<double>(move.bytes));
+  figures.Set(Figure::MouseMoveMs, move.lastByteMs);
+
+  // DBU 45 from DBU 3: two columns right, two rows down; then "Redefine" and the fields.
+  const std::string right(e2e::KeyBytes(e2e::NamedKey::Right));
+  const std::string down(e2e::KeyBytes(e2e::NamedKey::Down));
+  Answer(session, right + right + down + down + "x", RowShows(25, "BUTTON #2 for no change"), "DBU 45 picked");
+  Answer(session, "R", RowShows(21, "NEW DEFINITIONS"), "editor");
+  Answer(session, "MM\r", RowShows(12, "2)  Description:"), "name");
+  Answer(session, "\x1b", RowShows(24, "to cancel new definitions"), "prompt");
+  Answer(session, "4", RowShows(14, "4)  definition :"), "field 4");
+  Answer(session, "1=1mm\r", RowShows(24, "to cancel new definitions"), "definition typed");
+  const Response stored = Answer(session, "\r", RowShows(24, " Current DBU is # 45"), "stored");
+  figures.Set(Figure::StoreMs, stored.lastByteMs);
+
+  if (const std::optional<long long> peak = PeakMemoryKiB(session.Pid())) {
+    figures.Set(Figure::PeakMemoryKiB, static_cast<double>(*peak));
+  }
+
+  session.Send(" ");
+  const Response leave = EndOfAnswer(session, kExitNoInfoMenu, "saved and handed back");
+  figures.Set(Figure::SaveAndHandBackMs, leave.lastByteMs);
+  if (dir.ReadWorkFile("XQ.DBU").find("\r\nMM,1=1mm\r\n") == std::string::npos) {
+    throw std::runtime_error("saved and handed back: XQ.DBU does not hold the new DBU 45");
+  }
+
+  if (dump) {
+    PrintAnswer("xqset", "arrow move", arrow);
+    PrintAnswer("xqset", "mouse move", move);
+    PrintAnswer("xqset", "stored", stored);
+  }
+  return figures;
+}
+
+}  // namespace xq::bench
