@@ -2,7 +2,6 @@
 
 #include "console/key_input.h"
 #include "console/number_text.h"
-#include "console/option_selector.h"
 #include "console/screen_text.h"
 #include "console/text_utils.h"
 #include "dbu/dbu_list.h"
@@ -35,16 +34,9 @@ Step RefuseChange(Module& m) {
   m.console.Locate(kPromptRow, 20);
   m.console.Print("NO      YES");
 
-  EntryState& e = m.entry;
-  e.optionCount = 2;
-  e.optionText[1] = "NO";
-  e.optionText[2] = "YES";
-  e.optionColumn[1] = 20;
-  e.optionColumn[2] = 28;
-  m.text.lineRow = kPromptRow;
-  ChooseOption(m);
+  ChooseOneOfTwo(m, "NO", 20, "YES", 28);
   m.console.SetColour(kErrorColour, kBlack);
-  if (NumericValue(e.entryText) == 2) return Step{OpenDefinitionEditor};
+  if (NumericValue(m.entry.entryText) == 2) return Step{OpenDefinitionEditor};
   RestoreWorkTable(m);
   return Step{DbuSelectionPrompt};
 }

@@ -13,6 +13,7 @@
 #include "dbu/work_table.h"
 #include "frame/startup.h"
 #include "module/block_codes.h"
+#include "platform/int16.h"
 #include "platform/pc_colours.h"
 
 namespace xq {
@@ -66,6 +67,17 @@ void ShowCurrentDbu(Module& m) {
   PrintNumber(m, static_cast<int>(NumericValue(m.block.currentDbuText)));
 }
 
+void ChooseOneOfTwo(Module& m, std::string first, int firstColumn, std::string second, int secondColumn) {
+  EntryState& e = m.entry;
+  e.optionCount = 2;
+  e.optionText[1] = std::move(first);
+  e.optionText[2] = std::move(second);
+  e.optionColumn[1] = ToInt16(firstColumn);
+  e.optionColumn[2] = ToInt16(secondColumn);
+  m.text.lineRow = kPromptRow;
+  ChooseOption(m);
+}
+
 Step DbuSelectionPrompt(Module& m) {
   ClearMessageRows(m);
   ShowCurrentDbu(m);
@@ -94,19 +106,12 @@ Step ChooseChangeOrRedefine(Module& m) {
   m.console.Locate(kPromptRow, 31);
   m.console.Print("Redefine");
 
-  EntryState& e = m.entry;
-  e.optionCount = 2;
-  e.optionText[1] = "Change";
-  e.optionText[2] = "Redefine";
-  e.optionColumn[1] = 17;
-  e.optionColumn[2] = 31;
-  m.text.lineRow = kPromptRow;
-  ChooseOption(m);
+  ChooseOneOfTwo(m, "Change", 17, "Redefine", 31);
   m.console.SetColour(kPromptColour, kBlack);
-  if (e.entryCancelled == 1) return Step{DbuSelectionPrompt};
+  if (m.entry.entryCancelled == 1) return Step{DbuSelectionPrompt};
 
   SaveAndClearWorkTable(m);
-  if (NumericValue(e.entryText) == 1) {
+  if (NumericValue(m.entry.entryText) == 1) {
     m.frame.dbuSelectMode = 1;
     m.dbu.checkBuffer = m.block.dbuLines[m.dbu.selectedDbu];
     return Step{CheckDbuLine};

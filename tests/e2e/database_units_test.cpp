@@ -76,6 +76,20 @@ struct DbuJourney : testing::Test {
     session.Key(NamedKey::Escape);
     ASSERT_TRUE(session.WaitForText(row, then, 5s));
   }
+  // "Redefine" on the DBU picked so; the editor's screen is up.
+  void Redefine(int right, int down) {
+    ASSERT_NO_FATAL_FAILURE(Pick(right, down));
+    session.Send("R");
+    ASSERT_TRUE(session.WaitForText(21, "NEW DEFINITIONS", 5s));
+  }
+  // The fields one after another, up to definition 2, then Escape at definition 3 and ENTER at
+  // the prompt: the save.
+  void TypeAndSave(const std::vector<std::string>& fields) {
+    for (const std::string& text : fields) Field(text);
+    ASSERT_TRUE(session.WaitForText(16, "6)  definition : ", 5s));
+    ASSERT_NO_FATAL_FAILURE(Escape(24, kEditorPrompt));
+    session.Key(NamedKey::Enter);
+  }
   void Leave() {
     ASSERT_TRUE(session.WaitForText(25, kPickPrompt, 5s));
     session.Send(" ");
@@ -149,17 +163,8 @@ TEST_F(DbuJourney, ChangeOnAFailingLineOffersRedefineAndBothAnswersWork) {
 
 TEST_F(DbuJourney, TheWorkedExampleTypedInTheEditorLandsInTheFile) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_NO_FATAL_FAILURE(Pick(2, 4));  // DBU 45
-  session.Send("R");
-  ASSERT_TRUE(session.WaitForText(21, "NEW DEFINITIONS", 5s));
-  Field("Ft_In");
-  Field("2 tolerance");
-  Field("1\"");
-  Field(".01=.01\"");
-  Field("12=1'");
-  ASSERT_TRUE(session.WaitForText(16, "6)  definition : ", 5s));
-  ASSERT_NO_FATAL_FAILURE(Escape(24, kEditorPrompt));
-  session.Key(NamedKey::Enter);
+  ASSERT_NO_FATAL_FAILURE(Redefine(2, 4));  // DBU 45
+  ASSERT_NO_FATAL_FAILURE(TypeAndSave({"Ft_In", "2 tolerance", "1\"", ".01=.01\"", "12=1'"}));
   ASSERT_TRUE(session.WaitForText(24, " Current DBU is # 45", 5s));
   EXPECT_EQ(session.RowText(7).substr(52, 26), " 45  Ft_In  2 tolerance   ");
   ASSERT_NO_FATAL_FAILURE(Leave());
@@ -172,17 +177,8 @@ TEST_F(DbuJourney, TheWorkedExampleTypedInTheEditorLandsInTheFile) {
 
 TEST_F(DbuJourney, AFirstDefinitionAgainstFieldThreeIsQuestionedAndStoredOnAnotherKey) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_NO_FATAL_FAILURE(Pick(2, 5));  // DBU 46
-  session.Send("R");
-  ASSERT_TRUE(session.WaitForText(21, "NEW DEFINITIONS", 5s));
-  Field("IN2");
-  Field("two inches");
-  Field("2");
-  Field(".01=.01\"");
-  Field("12=1'");
-  ASSERT_TRUE(session.WaitForText(16, "6)  definition : ", 5s));
-  ASSERT_NO_FATAL_FAILURE(Escape(24, kEditorPrompt));
-  session.Key(NamedKey::Enter);
+  ASSERT_NO_FATAL_FAILURE(Redefine(2, 5));  // DBU 46
+  ASSERT_NO_FATAL_FAILURE(TypeAndSave({"IN2", "two inches", "2", ".01=.01\"", "12=1'"}));
   ASSERT_TRUE(session.WaitForText(24, "Please double check definition #1.  Change ? (Y)es", 5s));
   session.Send("n");
   ASSERT_NO_FATAL_FAILURE(Leave());
@@ -191,9 +187,7 @@ TEST_F(DbuJourney, AFirstDefinitionAgainstFieldThreeIsQuestionedAndStoredOnAnoth
 
 TEST_F(DbuJourney, RefusedDefinitionsGoBackToThePromptWithTheFieldsKept) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  ASSERT_NO_FATAL_FAILURE(Pick(2, 6));  // DBU 47
-  session.Send("R");
-  ASSERT_TRUE(session.WaitForText(21, "NEW DEFINITIONS", 5s));
+  ASSERT_NO_FATAL_FAILURE(Redefine(2, 6));  // DBU 47
   Field("X");
   ASSERT_NO_FATAL_FAILURE(Escape(24, kEditorPrompt));  // no description: the prompt
   session.Key(NamedKey::Enter);
@@ -244,9 +238,7 @@ TEST_F(DbuJourney, ASaveOntoAFullDiskCanBeGivenUp) {
   dir.WriteWorkFile("XQ.DBU", DbuFile());
   ASSERT_NO_FATAL_FAILURE(Start());
   disk.FillUp();
-  ASSERT_NO_FATAL_FAILURE(Pick(2, 4));
-  session.Send("R");
-  ASSERT_TRUE(session.WaitForText(21, "NEW DEFINITIONS", 5s));
+  ASSERT_NO_FATAL_FAILURE(Redefine(2, 4));
   Field("MM");
   ASSERT_NO_FATAL_FAILURE(Escape(24, kEditorPrompt));
   session.Send("4");
