@@ -22,7 +22,6 @@ struct SampleCell {
   int row = 0;
   int column = 0;
   uint8_t glyph = ' ';
-  bool operator==(const SampleCell&) const = default;
 };
 
 // The cells of a sample centred on the cell at centreRow, centreColumn, clipped to the sample
