@@ -7,6 +7,7 @@
 #include "console/list_layout.h"
 #include "console/screen_text.h"
 #include "module/module_error.h"
+#include "platform/cell_grid.h"
 #include "platform/int16.h"
 #include "platform/pc_colours.h"
 
@@ -26,6 +27,28 @@ int ColumnOfItem(const ListState& list, int item) {
   const int k = (item - 1) / list.listRowsPerColumn + 1;
   if (k < 1 || k > kListMaxColumns) throw ModuleError{kErrorIndexOutsideTable};
   return k;
+}
+
+// Items of column k use the screen up to the cell before the next column's heading.
+int LastColumnOf(const ListState& list, int k) {
+  return k < list.columnCount ? list.columnItemStart[k + 1] - 2 : kScreenColumns;
+}
+
+bool DrawItem(Module& m, int k, int item) {
+  ListState& list = m.list;
+  const int row = kListFirstItemRow + item - list.columnFirst[k];
+  return list.items.drawItem(m, item, row, list.columnItemStart[k], LastColumnOf(list, k));
+}
+
+// The mark may have covered cells of the current item or of one beside it: the items of its row
+// are drawn again, left to right as ShowList draws them, so that only the mark moves.
+void RedrawRowOfCurrentItem(Module& m) {
+  const ListState& list = m.list;
+  const int offset = list.currentItem - list.currentFirst;
+  for (int k = 1; k <= list.columnCount && k <= kListMaxColumns; ++k) {
+    const int item = list.columnFirst[k] + offset;
+    if (item <= list.columnLast[k]) DrawItem(m, k, item);
+  }
 }
 
 void DrawHeading(Module& m, int column) {
@@ -67,10 +90,7 @@ bool ShowList(Module& m) {
     list.columnLast[k - 1] = ToInt16(list.columnFirst[k] - 1);
   }
   for (int item = 1; item <= list.listCount; ++item) {
-    const int k = ColumnOfItem(list, item);
-    const int itemStart = list.columnItemStart[k];
-    const int row = kListFirstItemRow + item - list.columnFirst[k];
-    if (!list.items.drawItem(m, item, row, itemStart)) return false;
+    if (!DrawItem(m, ColumnOfItem(list, item), item)) return false;
   }
   if (list.rememberedItem > 0) return true;
   InitialisePicker(list);
@@ -163,6 +183,7 @@ void MarkCurrentItem(Module& m) {
 void UnmarkCurrentItem(Module& m) {
   m.list.markerErase = 1;
   DrawCurrentItem(m);
+  RedrawRowOfCurrentItem(m);
 }
 
 void DrawCurrentItem(Module& m) {

@@ -18,8 +18,9 @@ constexpr int kMarkedNumberForeground = kBlack + kBlink;
 constexpr int kMarkedNumberBackground = kLightGrey;
 constexpr int kListErrorColour = kLightRed;
 
-// False when the line cannot be shown; its number is drawn by then.
-bool DrawDbuItem(Module& m, int item, int row, int itemStart) {
+// False when the line cannot be shown; its number is drawn by then. Name and description are cut
+// to fit the column already.
+bool DrawDbuItem(Module& m, int item, int row, int itemStart, int /*lastColumn*/) {
   PutTextAt(m, NumberText(item), row, DbuNumberColumn(itemStart, item), kDbuNumberColour);
   const std::optional<DbuListEntry> entry = DbuListEntryOf(TableElement(m.block.dbuLines, item));
   if (!entry) return false;

@@ -105,9 +105,10 @@ struct CompareState {
 // What a list shows, given by the screen that shows it: how an item is drawn, and how the mark
 // on the current item is drawn (markerErase 0) or taken away (markerErase 1).
 struct ListItems {
-  // Draws item at row, the items of its column starting at itemStart. False when the item cannot
-  // be shown: the list stops drawing there.
-  bool (*drawItem)(Module& m, int item, int row, int itemStart) = nullptr;
+  // Draws item at row, the items of its column starting at itemStart, using no screen column
+  // past lastColumn (the one before the next column's heading). False when the item cannot be
+  // shown: the list stops drawing there.
+  bool (*drawItem)(Module& m, int item, int row, int itemStart, int lastColumn) = nullptr;
   void (*drawMark)(Module& m, int row) = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "symbols/symbol_list.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/number_text.h"
@@ -16,10 +17,18 @@ constexpr int kSymbolNumberColour = kWhite;
 constexpr int kSymbolMarkColour = kYellow;
 constexpr int kSymbolMarkMonochromeColour = kWhite;
 
-bool DrawSymbolItem(Module& m, int item, int row, int itemStart) {
-  PutTextAt(m, TableElement(m.block.symbolNames, item), row, itemStart, kSymbolNameColour);
+// What of text fits from column to lastColumn.
+std::string CutAt(const std::string& text, int column, int lastColumn) {
+  return text.substr(0, static_cast<size_t>(std::max(0, lastColumn - column + 1)));
+}
+
+// A name or number too long for its column is cut there rather than drawn into the next one.
+bool DrawSymbolItem(Module& m, int item, int row, int itemStart, int lastColumn) {
+  PutTextAt(m, CutAt(TableElement(m.block.symbolNames, item), itemStart, lastColumn), row, itemStart,
+            kSymbolNameColour);
   const int number = TableElement(m.block.symbolNumbers, item);
-  PutTextAt(m, NumberText(number), row, SymbolNumberColumn(itemStart, number), kSymbolNumberColour);
+  const int numberColumn = SymbolNumberColumn(itemStart, number);
+  PutTextAt(m, CutAt(NumberText(number), numberColumn, lastColumn), row, numberColumn, kSymbolNumberColour);
   return true;
 }
 

@@ -261,6 +261,86 @@ TEST(PickItem, ArrowsMoveTheMarkByRowsAndColumns) {
   }
 }
 
+// Names and numbers that meet the mark or the next column: a 9-character name beside a 3-digit
+// number (the mark's "]" falls on the number), a 13-character name (its "]" falls on the next
+// column's first cell), the lowest number and a 4-digit one, in the 3- and 6-column layouts.
+struct CrowdedCase {
+  std::string name;
+  int16_t number;
+  std::string row3In3Columns;  // cells 12 to 33, column 1's share of row 3
+  std::string row3In6Columns;  // cells 2 to 14: column 1's share, then its neighbour's heading cell
+};
+const CrowdedCase kCrowded[] = {
+    {"ABCDEFGHI", 123, "ABCDEFGH 123", "ABCDEFGH 123 "},
+    {"ABCDEFGHIJKLM", 5, "ABCDEFGHIJ 5M", "ABCDEFGHIJ 5 "},
+    {"NEGATIVE10", -32768, "NEGATIVE10-32768", "NEGATIVE10-3 "},
+    {"ABCDEFGHI", 1234, "ABCDEFGH 1234", "ABCDEFGH 123 "},
+};
+
+std::string Trailing(std::string text, size_t length) {
+  text.resize(length, ' ');
+  return text;
+}
+
+TEST(ShowList, NamesAndNumbersAreCutWhereTheNextColumnStarts) {
+  for (const CrowdedCase& c : kCrowded) {
+    SCOPED_TRACE(c.name + " " + std::to_string(c.number));
+    for (int count : {45, 120}) {
+      SymbolListRig rig(count);
+      rig.block.symbolNames[1] = c.name;
+      rig.block.symbolNumbers[1] = c.number;
+      ShowList(rig.m);
+      if (count == 45) {
+        EXPECT_EQ(rig.Text(3, 12, 22), Trailing(c.row3In3Columns, 22));
+      } else {
+        EXPECT_EQ(rig.Text(3, 2, 13), c.row3In6Columns);
+        EXPECT_EQ(rig.Text(3, 15, 5), "SYM21");
+      }
+    }
+  }
+}
+
+// The same on the screen: a blank's foreground does not show.
+bool LooksAlike(const Cell& a, const Cell& b) {
+  if (a.glyph != b.glyph || a.background != b.background) return false;
+  return a.glyph == ' ' || a.foreground == b.foreground;
+}
+
+TEST(PickItem, AfterAnySweepOfTheMarkTheListIsAsItWasDrawn) {
+  for (const CrowdedCase& c : kCrowded) {
+    for (int count : {45, 120}) {
+      SCOPED_TRACE(c.name + " " + std::to_string(c.number) + " in " + std::to_string(count));
+      SymbolListRig rig(count);
+      rig.block.symbolNames[1] = c.name;
+      rig.block.symbolNumbers[1] = c.number;
+      rig.block.symbolNames[21] = "S29";
+      rig.block.symbolNames[22] = c.name;  // and the same beside column 3
+      rig.block.symbolNumbers[22] = c.number;
+      ShowList(rig.m);
+      rig.m.list.currentItem = 1;
+      MarkCurrentItem(rig.m);
+      const CellGrid before = rig.grid;
+      const int columns = rig.m.list.columnCount;
+      rig.Press(kRight, columns - 1);
+      rig.Press(kLeft, columns - 1);
+      for (int column = 1; column <= 3; ++column) {
+        rig.Press(kDown, 19);
+        rig.Press(kUp, 19);
+        rig.Press(kRight);
+      }
+      rig.Press(kLeft, 3);
+      rig.Press("x");
+      PickItem(rig.m);
+      ASSERT_EQ(rig.m.entry.entryText, "1");
+      for (int row = 1; row <= kScreenRows; ++row) {
+        for (int column = 1; column <= kScreenColumns; ++column) {
+          EXPECT_TRUE(LooksAlike(rig.At(row, column), before.At(row, column))) << "row " << row << ", column " << column;
+        }
+      }
+    }
+  }
+}
+
 TEST(PickItem, AColumnHoldingOneItemTakesTheMarkFromAnyRow) {
   SymbolListRig rig(21);
   ShowList(rig.m);
