@@ -2,14 +2,9 @@
 # sibling stand-ins and the other tools stay in the build tree.
 include(GNUInstallDirs)
 
-set(xq_installed_programs xqset)
-set(xq_installed_pages ${CMAKE_SOURCE_DIR}/docs/man/xqset.1)
-if(TARGET xqdbu)
-  list(APPEND xq_installed_programs xqdbu)
-  list(APPEND xq_installed_pages ${CMAKE_SOURCE_DIR}/docs/man/xqdbu.1)
-endif()
-install(TARGETS ${xq_installed_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${xq_installed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS xqset xqdbu RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/docs/man/xqset.1 ${CMAKE_SOURCE_DIR}/docs/man/xqdbu.1
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # A Debian package of exactly what is installed: cmake --build build --target package
 set(CPACK_GENERATOR DEB)

@@ -19,8 +19,7 @@ mandoc -T lint -W warning docs/man/*.1 || fail "mandoc finds fault with the manu
 
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 installed=$(cd "$scratch/prefix" && find . -type f | sort)
-programs=(xqset)
-[ -e "$build/xqdbu" ] && programs+=(xqdbu)
+programs=(xqset xqdbu)
 expected=$(for p in "${programs[@]}"; do echo "./bin/$p"; echo "./share/man/man1/$p.1"; done | sort)
 [ "$installed" = "$expected" ] || fail "installed files differ:"$'\n'"$installed"$'\n'"expected:"$'\n'"$expected"
 for p in "${programs[@]}"; do
