@@ -107,7 +107,7 @@ RunFigures DialogBench::RunOnce(const BenchOptions& options, bool dump) const {
   const Clock::time_point start = Clock::now();
   session.Start(argv, scratch.Path(), {"DIALOGRC=" + (scratch / "dialogrc").string()});
   Require(session.WaitFor(ShowsAllItems, kStartBound, "all 20 items"), "first screen");
-  figures.Set(Figure::FirstScreenMs, Milliseconds(session.LastByteTime() - start));
+  SetFirstScreen(figures, session, start);
   if (dump) PrintFirstScreen("dialog", session, start);
 
   figures.Set(Figure::IdleCpuPercent, IdleCpuPercent(session, options.idle));

@@ -26,6 +26,7 @@ struct FigureRow {
 
 const std::array<FigureRow, kFigureCount> kRows = {{
     {Figure::FirstScreenMs, "first complete screen, ms", 2, {std::nullopt, 1.2, 1.0}},
+    {Figure::FirstScreenCpuMs, "  of it on the CPU, ms", 2, {}},
     {Figure::IdleCpuPercent, "CPU while waiting, % of a core", 2, {0.05, std::nullopt, std::nullopt}},
     {Figure::ArrowBytes, "bytes per arrow move", 0, {60, std::nullopt, std::nullopt}},
     {Figure::ArrowMs, "arrow key -> screen, ms", 2, {1, std::nullopt, std::nullopt}},

@@ -14,6 +14,7 @@ namespace xq::bench {
 // A new figure gets its row (label, decimals, targets) in figures.cpp.
 enum class Figure {
   FirstScreenMs,
+  FirstScreenCpuMs,
   IdleCpuPercent,
   ArrowBytes,
   ArrowMs,
@@ -29,7 +30,7 @@ enum class Figure {
   StoreMs,
   SaveAndHandBackMs,
 };
-inline constexpr size_t kFigureCount = 15;
+inline constexpr size_t kFigureCount = 16;
 
 // One run's figures; a program that has no such step leaves it empty.
 class RunFigures {

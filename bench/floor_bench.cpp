@@ -28,7 +28,7 @@ RunFigures FloorBench::RunOnce(std::string_view frame, bool dump) const {
   Require(session.WaitFor([size](const PtySession& s) { return s.BytesReceived() >= size; }, kBound,
                           "the whole frame"),
           "first screen");
-  figures.Set(Figure::FirstScreenMs, Milliseconds(session.LastByteTime() - start));
+  SetFirstScreen(figures, session, start);
   if (dump) PrintFirstScreen("floor", session, start);
 
   if (const std::optional<long long> peak = PeakMemoryKiB(session.Pid())) {

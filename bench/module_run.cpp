@@ -57,7 +57,7 @@ void StartModule(PtySession& session, const e2e::ModuleDir& dir,
   const Clock::time_point start = Clock::now();
   session.Start({dir.Module()}, dir.WorkDir());
   Require(session.WaitFor(shown, kStartBound, screen), "first screen");
-  figures.Set(Figure::FirstScreenMs, Milliseconds(session.LastByteTime() - start));
+  SetFirstScreen(figures, session, start);
   figures.firstFrame = session.Transcript();
   if (dump) PrintFirstScreen("xqset", session, start);
 }

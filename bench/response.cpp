@@ -83,6 +83,11 @@ double IdleCpuPercent(PtySession& session, std::chrono::milliseconds idle) {
   return 100.0 * cpuSeconds / std::chrono::duration<double>(end - start).count();
 }
 
+void SetFirstScreen(RunFigures& figures, const PtySession& session, Clock::time_point start) {
+  figures.Set(Figure::FirstScreenMs, Milliseconds(session.LastByteTime() - start));
+  if (const std::optional<double> cpu = CpuMilliseconds(session.Pid())) figures.Set(Figure::FirstScreenCpuMs, *cpu);
+}
+
 void PrintFirstScreen(std::string_view program, const PtySession& session, Clock::time_point start) {
   std::cout << program << ", first screen: " << session.BytesReceived() << " bytes, complete after "
             << Milliseconds(session.LastByteTime() - start) << " ms, "

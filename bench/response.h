@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "figures.h"
 #include "pty_session.h"
 
 namespace xq::bench {
@@ -52,6 +53,9 @@ Response EndOfAnswer(PtySession& session, int expectedStatus, std::string_view s
 // The share of one core the program used while it waited for input for `idle`.
 double IdleCpuPercent(PtySession& session, std::chrono::milliseconds idle);
 
+// The first screen is complete: how long it took from `start`, and how much of that the program
+// spent on the CPU, which a busy machine does not stretch.
+void SetFirstScreen(RunFigures& figures, const PtySession& session, Clock::time_point start);
 // How long the first screen took, how much of that the program spent on the CPU, and how many
 // bytes it wrote, for --dump.
 void PrintFirstScreen(std::string_view program, const PtySession& session, Clock::time_point start);
