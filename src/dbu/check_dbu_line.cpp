@@ -1,9 +1,10 @@
 #include "dbu/check_dbu_line.h"
 
+#include <string>
+
 #include "console/key_input.h"
 #include "console/number_text.h"
 #include "console/screen_text.h"
-#include "console/text_utils.h"
 #include "dbu/dbu_list.h"
 #include "dbu/definition_check.h"
 #include "dbu/definition_editor.h"
