@@ -6,6 +6,7 @@
 #include "console/key_input.h"
 #include "console/list_layout.h"
 #include "console/screen_text.h"
+#include "module/block_codes.h"
 #include "module/module_error.h"
 #include "platform/cell_grid.h"
 #include "platform/int16.h"
@@ -99,10 +100,23 @@ bool ShowList(Module& m) {
 
 void PickItem(Module& m) {
   ListState& list = m.list;
+  HandoverBlock& b = m.block;
+  // What tabletX and tabletY hold now is where the tablet was left, not motion: the picker starts
+  // without motion. A tablet that makes no reading would take the cleared values as its reading,
+  // so its next poll measures none, and it gets the block's values back when the choice is made.
+  const int16_t leftX = b.tabletX;
+  const int16_t leftY = b.tabletY;
+  b.tabletX = 0;
+  b.tabletY = 0;
+  if (MakesNoReading(b.tabletType)) m.keys.reanchorPending = 1;
   m.entry.entryCancelled = 0;
   list.currentItem = list.rememberedItem;
   MarkCurrentItem(m);
   WaitForChoice(m);
+  if (MakesNoReading(b.tabletType)) {
+    b.tabletX = leftX;
+    b.tabletY = leftY;
+  }
   if (m.entry.entryCancelled == 1) {
     m.entry.entryText.assign(1, ' ');  // not `= " "`: g++ 12 warns falsely about overlap there
     return;

@@ -24,6 +24,12 @@ constexpr bool IsTabletRead(int16_t tabletType) {
   return tabletType == 3 || tabletType == 5 || tabletType == 6 || tabletType == kFastTablet;
 }
 
+// Whether a poll of this tablet type reads nothing: no device, or a type whose reading is
+// whatever tabletX and tabletY already hold.
+constexpr bool MakesNoReading(int16_t tabletType) {
+  return tabletType >= kTabletNoReading && !IsTabletRead(tabletType);
+}
+
 // buttonStatus as the screens read it.
 inline constexpr int16_t kButtonNone = 0;
 inline constexpr int16_t kButtonSelect = 1;  // button 1

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/function_table.h"
 #include "console/key_input.h"
 #include "frame/run_loop.h"
@@ -54,6 +57,42 @@ TEST(SymbolInformation, ComposesTitleListStatusAndPromptRows) {
   ASSERT_EQ(end.size(), 1u);
   EXPECT_EQ(begin[0].args, std::vector<RecordingDriver::Value>{int16_t{1}});
   EXPECT_EQ(end[0].args, std::vector<RecordingDriver::Value>{int16_t{1}});
+}
+
+// The block's tabletX and tabletY are where the sibling left the tablet, not motion: the mark
+// starts on item 1 whatever they hold, and a tablet type that makes no reading keeps them.
+TEST(SymbolInformation, TheMarkStartsOnItemOneWhateverPositionTheBlockBroughtIn) {
+  struct Case {
+    const char* name;
+    int16_t tabletType;
+    bool keyFirst;  // an arrow typed ahead, so the first pass reads no tablet
+    std::vector<std::string> keys;
+    const char* chosen;
+  };
+  const std::string right = ExtendedKey(kScanRight);
+  const Case cases[] = {
+      {"no device, a pass without a key first", 2, false, {"x"}, "1"},
+      {"no device, an arrow first", 2, true, {right, "x"}, "21"},
+      {"values as the reading, a pass without a key first", 4, false, {"x"}, "1"},
+      {"values as the reading, an arrow first", 4, true, {right, "x"}, "21"},
+      {"a reading tablet, an arrow first", 3, true, {right, "x"}, "21"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandoverBlock block = SymbolBlock();
+    block.tabletType = c.tabletType;
+    block.tabletX = 4000;
+    block.tabletY = -2500;
+    SymbolRig rig(block);
+    if (!c.keyFirst) rig.script.Later();
+    for (const std::string& key : c.keys) rig.script.Key(key).Later();
+    EXPECT_EQ(rig.Run(), Sibling::MainProgram);
+    EXPECT_EQ(rig.m.entry.entryText, c.chosen);
+    if (c.tabletType != 3) {
+      EXPECT_EQ(rig.block.tabletX, 4000);
+      EXPECT_EQ(rig.block.tabletY, -2500);
+    }
+  }
 }
 
 TEST(SymbolInformation, ChoosingSetsTheActiveSymbolAndReturnsToTheMainProgram) {
