@@ -7,13 +7,26 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <vector>
 
 namespace xq {
 
 namespace {
 
-constexpr std::array<int, 3> kTerminating = {SIGTERM, SIGINT, SIGHUP};
-constexpr std::array<int, 5> kFatal = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL};
+// Every signal whose default ends the process, but for the ones a fault in the process raises:
+// they arrive from outside, so the run can stop where it is and give the terminal back.
+constexpr std::array<int, 15> kTerminatingFixed = {SIGTERM, SIGINT,    SIGHUP,  SIGQUIT, SIGUSR1,
+                                                   SIGUSR2, SIGPIPE,   SIGALRM, SIGVTALRM, SIGPROF,
+                                                   SIGXCPU, SIGXFSZ,   SIGIO,   SIGPWR,  SIGSTKFLT};
+// Raised by a fault of the process itself, which cannot go on.
+constexpr std::array<int, 7> kFatal = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGTRAP, SIGSYS};
+
+// The fixed ones and the real-time signals, whose numbers the C library decides at run time.
+std::vector<int> TerminatingSignals() {
+  std::vector<int> signals(kTerminatingFixed.begin(), kTerminatingFixed.end());
+  for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) signals.push_back(signo);
+  return signals;
+}
 
 // Mouse tracking off, cursor shown, normal cursor keys and keypad, plain colours, main screen.
 constexpr char kResetSequence[] = "\033[?1003l\033[?1006;1000l\033[?25h\033[?1l\033>\033[0m\033[?1049l";
@@ -25,8 +38,8 @@ int g_terminalFd = -1;
 bool g_modesSaved = false;
 termios g_savedModes{};
 struct sigaction g_cursesResize {};
-std::array<struct sigaction, kTerminating.size()> g_previousTerminating{};
-std::array<struct sigaction, kFatal.size()> g_previousFatal{};
+// What was there before, by signal number.
+std::array<struct sigaction, NSIG> g_previous{};
 
 void Wake() {
   if (g_wakeFd < 0) return;
@@ -81,14 +94,14 @@ TerminalSignals::TerminalSignals(int terminalFd) {
   g_terminalFd = terminalFd;
   g_modesSaved = tcgetattr(terminalFd, &g_savedModes) == 0;
   g_terminationSignal = 0;
-  for (size_t i = 0; i < kTerminating.size(); ++i) Install(kTerminating[i], OnTerminating, &g_previousTerminating[i]);
-  for (size_t i = 0; i < kFatal.size(); ++i) Install(kFatal[i], OnFatal, &g_previousFatal[i]);
+  for (const int signo : TerminatingSignals()) Install(signo, OnTerminating, &g_previous[static_cast<size_t>(signo)]);
+  for (const int signo : kFatal) Install(signo, OnFatal, &g_previous[static_cast<size_t>(signo)]);
 }
 
 TerminalSignals::~TerminalSignals() {
   if (resizeWrapped_) sigaction(SIGWINCH, &g_cursesResize, nullptr);
-  for (size_t i = 0; i < kFatal.size(); ++i) sigaction(kFatal[i], &g_previousFatal[i], nullptr);
-  for (size_t i = 0; i < kTerminating.size(); ++i) sigaction(kTerminating[i], &g_previousTerminating[i], nullptr);
+  for (const int signo : kFatal) sigaction(signo, &g_previous[static_cast<size_t>(signo)], nullptr);
+  for (const int signo : TerminatingSignals()) sigaction(signo, &g_previous[static_cast<size_t>(signo)], nullptr);
   g_modesSaved = false;
   g_wakeFd = -1;
   if (wakeRead_ >= 0) close(wakeRead_);

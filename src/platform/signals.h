@@ -1,8 +1,10 @@
 #pragma once
-// Signals while the terminal is in use. The terminating ones (SIGTERM, SIGINT, SIGHUP) only set a
-// flag and wake the input wait, so the run can restore the terminal itself and then die of the
-// signal. The fatal ones (SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL) put the terminal modes back
-// with async-signal-safe calls before the default action. curses' resize handler is kept and
+// Signals while the terminal is in use. The terminating ones (every signal whose default ends the
+// process and that comes from outside: SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGPIPE, the
+// real-time ones, ...) only set a flag and wake the input wait, so the run can restore the
+// terminal itself and then die of the signal. The fatal ones (SIGSEGV, SIGBUS, SIGFPE, SIGABRT,
+// SIGILL, SIGTRAP, SIGSYS) put the terminal modes back with async-signal-safe calls before the
+// default action. curses' resize handler is kept and
 // made to wake the input wait too.
 
 namespace xq {

@@ -46,7 +46,8 @@ class Terminal {
   virtual void WaitForInput() = 0;
 };
 
-// A terminating signal (SIGTERM, SIGINT, SIGHUP) arrived: the run ends without writing anything.
+// A terminating signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT, ...) arrived: the run ends without
+// writing anything.
 struct Terminated {
   int signal = 0;
 };

@@ -14,6 +14,8 @@ using namespace std::chrono_literals;
 const std::vector<FunctionScreen>& FunctionScreens() {
   static const std::vector<FunctionScreen> screens = {
       {"SymbolInformation", {{"functionCode", "13"}}, 25, "BUTTON #2 to return"},
+      {"DatabaseUnits", {{"functionCode", "0"}, {"drawingTable[0][2]", "1"}}, 25, "BUTTON #2 to return to INFO menu"},
+      {"CursorSettings", {{"functionCode", "0"}, {"drawingTable[0][2]", "3"}}, 22, "Change?   1>Radius 2>Gap"},
   };
   return screens;
 }

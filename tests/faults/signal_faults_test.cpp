@@ -18,7 +18,9 @@ namespace {
 using namespace std::chrono_literals;
 
 // Every signal whose default ends the process, sent from outside while the screen waits.
-const int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGSEGV};
+const int kEndingSignals[] = {SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGPIPE,  SIGALRM,
+                              SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,   SIGSEGV,  SIGBUS,
+                              SIGFPE,    SIGABRT, SIGILL,  SIGTRAP, SIGSYS,  SIGRTMIN, SIGRTMAX};
 
 class EndingSignal : public testing::TestWithParam<std::tuple<FunctionScreen, int>> {
  protected:
@@ -40,8 +42,9 @@ TEST_P(EndingSignal, GivesTheTerminalBackAndTouchesNoFile) {
 }
 
 std::string SignalName(int signal) {
-  std::string name = sigabbrev_np(signal);
-  return "SIG" + name;
+  if (signal == SIGRTMIN) return "SIGRTMIN";
+  if (signal == SIGRTMAX) return "SIGRTMAX";
+  return std::string("SIG") + sigabbrev_np(signal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
