@@ -4,6 +4,7 @@
 #include "dbu/dbu_list.h"
 #include "dbu/leave_dbu_function.h"
 #include "symbols/symbol_information.h"
+#include "tablet/tablet_scaling.h"
 
 namespace xq {
 
@@ -12,6 +13,7 @@ FunctionSteps ModuleFunctions() {
   steps.symbolInformation = Step{SymbolInformation};
   steps.databaseUnits = Step{DatabaseUnits};
   steps.leaveDbuFunction = Step{LeaveDbuFunction};
+  steps.tabletScaling = Step{TabletScaling};
   steps.cursorSettings = Step{CursorSettings};
   return steps;
 }

@@ -154,6 +154,21 @@ struct DbuState {
   double dbusPerUnit = 0;
 };
 
+// Tablet scaling and its positioning guide: the latest reading, the last key's code, the local
+// upper-right drawing corner, the corner loop's waiting flag, the text to flash, and the widths
+// the guide showed its two values in.
+struct ScalingState {
+  int16_t readingX = 0;
+  int16_t readingY = 0;
+  int16_t lastKey = 0;
+  int16_t drawUpperRightX = 0;
+  int16_t drawUpperRightY = 0;
+  int16_t cornerWaiting = 0;
+  std::string flashText;
+  int16_t guideWidthX = 0;
+  int16_t guideWidthY = 0;
+};
+
 // The first steps of the four functions and the DBU function's way out. A function that is not
 // there goes straight to its return path.
 struct FunctionSteps {
@@ -195,6 +210,7 @@ struct Module {
   CompareState compare;
   ListState list;
   DbuState dbu;
+  ScalingState scaling;
 };
 
 }  // namespace xq

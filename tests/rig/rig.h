@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <variant>
@@ -41,7 +42,12 @@ class ScriptTerminal : public Terminal {
   bool Empty() const { return events_.empty(); }
   int shows() const { return shows_; }
 
-  void Show(const CellGrid&, int, int, bool) override { ++shows_; }
+  void Show(const CellGrid&, int, int, bool) override {
+    ++shows_;
+    if (onShow) onShow();
+  }
+  // Looks at the screen each time the module shows it before it waits.
+  std::function<void()> onShow;
   bool NextEvent(InputEvent& event) override;
   void WaitForInput() override;
 
@@ -80,8 +86,13 @@ RecordingDriver::Recorded DriverCall(int16_t entry, std::vector<RecordingDriver:
 
 class CountingPauser : public Pauser {
  public:
-  void Pause(long passes) override { pauses.push_back(passes); }
+  void Pause(long passes) override {
+    pauses.push_back(passes);
+    if (during) during(passes);
+  }
   std::vector<long> pauses;
+  // Looks at the screen while a pause lasts (what a flash shows before it is erased).
+  std::function<void(long passes)> during;
 };
 
 // A block that works with the stand-in driver: its entry numbers, a tablet that reads the

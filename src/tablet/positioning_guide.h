@@ -1,0 +1,18 @@
+#pragma once
+// The drawing positioning guide: a full text screen on aligning the drawing on the tablet, with
+// the tablet cursor's raw X and Y counts kept current at its top until the user presses <CR>.
+
+#include <cstdint>
+
+#include "module/module.h"
+
+namespace xq {
+
+// Returns on <CR>, which it consumes (lastKey is 0 afterwards). Leaves the console colour 0.
+void PositioningGuide(Module& m);
+
+// How many digits a reading shows: 1 to 5. A reading that shows fewer digits than the one before
+// has its field blanked first, so no stale digit stays behind.
+int ReadingWidthClass(int16_t reading);
+
+}  // namespace xq

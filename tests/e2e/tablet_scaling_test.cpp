@@ -1,0 +1,158 @@
+// Whole journeys through tablet scaling on the real terminal with the mouse as the tablet:
+// declining, aborting at a corner and in a value, and a whole scaling with the block's results.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "module_dir.h"
+#include "pty_session.h"
+
+namespace xq::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Where the mouse at a 0-based cell stands on the tablet.
+int CountsX(int column0) { return column0 * 112 + 56; }
+int CountsY(int row0) { return (24 - row0) * 112 + 56; }
+
+std::string Entry(const std::string& block, const std::string& name) {
+  const std::string key = "\n" + name + " = ";
+  const size_t at = block.find(key);
+  if (at == std::string::npos) return "not in the block";
+  return block.substr(at + key.size(), block.find('\n', at + key.size()) - at - key.size());
+}
+float FloatEntry(const std::string& block, const std::string& name) { return std::stof(Entry(block, name)); }
+
+struct ScalingJourney : testing::Test {
+  ModuleDir dir;
+  PtySession session;
+  void SetUp() override {
+    dir.WriteBlock(StandInBlockText("drawingTable[0][2] = 2\nscalingDeclined = 1\ntabletX = 4480\ntabletY = 1400\n"));
+    session.Start({dir.Module()}, dir.WorkDir());
+    ASSERT_TRUE(session.WaitForText(25, "Do you want to scale your tablet ?", 10s));
+  }
+  // "YES" with the mouse: the first touch moves nothing, seven cells right is the next option.
+  void AcceptWithTheMouse() {
+    session.MouseMove(24, 30);
+    ASSERT_TRUE(session.WaitForQuiet(100ms, 5s));
+    session.MouseMove(24, 37);
+    ASSERT_TRUE(session.WaitFor([](const PtySession& s) { return s.Cell(25, 44).background == 7; }, 5s,
+                                "YES current"));
+    session.MouseClick(24, 37, MouseButton::Left);
+    ASSERT_TRUE(session.WaitForText(4, "To properly position your drawing on the tablet", 5s));
+  }
+  void PastTheGuide() {
+    session.Key(NamedKey::Enter);
+    ASSERT_TRUE(session.WaitForText(2, "Select lower left corner of MENU area", 5s));
+  }
+  void Corner(int row0, int column0, int promptRow) {
+    session.MouseClick(row0, column0, MouseButton::Left);
+    ASSERT_TRUE(session.WaitForText(promptRow, "Location Accepted", 5s));
+  }
+  void Value(const std::string& typed, int row) {
+    ASSERT_TRUE(session.WaitForText(row, "value (-30K to +30K)", 5s));
+    session.Send(typed);
+    ASSERT_TRUE(session.WaitForText(row, typed, 5s));
+    session.Key(NamedKey::Enter);
+  }
+  std::string Leave() {
+    EXPECT_EQ(session.WaitExit(10s), 11);
+    EXPECT_TRUE(session.InputModesCooked());
+    return dir.Block();
+  }
+};
+
+TEST_F(ScalingJourney, DecliningWithButtonTwoLeavesTheFlagsOnly) {
+  session.MouseClick(24, 50, MouseButton::Right);
+  const std::string block = Leave();
+  EXPECT_EQ(Entry(block, "scalingDeclined"), "1");
+  EXPECT_EQ(Entry(block, "tabletEventFlag"), "1");
+  EXPECT_EQ(Entry(block, "tabletSetupCode"), "131");
+  EXPECT_EQ(Entry(block, "menuScaleX"), "0");
+}
+
+TEST_F(ScalingJourney, TheGuideFollowsTheMouseAndCarriageReturnAtACornerAborts) {
+  ASSERT_NO_FATAL_FAILURE(AcceptWithTheMouse());
+  session.MouseMove(10, 20);
+  ASSERT_TRUE(session.WaitForText(1, "X = 2296", 5s));
+  EXPECT_EQ(session.RowText(1).substr(30, 22), "X = 2296   Y = 1624   ");
+  session.MouseMove(0, 79);
+  ASSERT_TRUE(session.WaitForText(1, "X = 8904   Y = 2744", 5s));
+  EXPECT_EQ(session.Cell(1, 35).foreground, 11);
+  ASSERT_NO_FATAL_FAILURE(PastTheGuide());
+  EXPECT_EQ(session.RowText(25).substr(28, 21), "<CR> to abort scaling");
+  session.MouseMove(5, 5);
+  ASSERT_TRUE(session.WaitForQuiet(100ms, 5s));  // read, though nothing shows it
+  session.Key(NamedKey::Enter);
+  const std::string block = Leave();
+  EXPECT_EQ(Entry(block, "scalingDeclined"), "0");
+  EXPECT_EQ(Entry(block, "tabletEventFlag"), "1");
+  // The corner keeps the last reading taken in it.
+  EXPECT_EQ(Entry(block, "menuLowerLeftX"), std::to_string(CountsX(5)));
+  EXPECT_EQ(Entry(block, "menuLowerLeftY"), std::to_string(CountsY(5)));
+  EXPECT_EQ(Entry(block, "menuScaleX"), "0");
+}
+
+TEST_F(ScalingJourney, EscapeInAValueAbortsWithTheCornersKept) {
+  session.Send("y");
+  ASSERT_TRUE(session.WaitForText(4, "To properly position", 5s));
+  ASSERT_NO_FATAL_FAILURE(PastTheGuide());
+  ASSERT_NO_FATAL_FAILURE(Corner(20, 5, 2));
+  ASSERT_NO_FATAL_FAILURE(Corner(5, 30, 4));
+  ASSERT_NO_FATAL_FAILURE(Corner(22, 2, 6));
+  ASSERT_TRUE(session.WaitForText(8, "Enter X value (-30K to +30K)", 5s));
+  session.Send("12");
+  ASSERT_TRUE(session.WaitForText(8, "12", 5s));
+  session.Key(NamedKey::Escape);
+  const std::string block = Leave();
+  EXPECT_EQ(FloatEntry(block, "menuScaleX"), 57.0f / (25 * 112));
+  EXPECT_EQ(FloatEntry(block, "menuScaleY"), 181.0f / (15 * 112));
+  EXPECT_EQ(Entry(block, "drawLowerLeftX"), std::to_string(CountsX(2)));
+  EXPECT_EQ(Entry(block, "drawLowerLeftValueX"), "0");
+  EXPECT_EQ(Entry(block, "drawScaleX"), "0");
+}
+
+TEST_F(ScalingJourney, AWholeScalingWithAMenuAreaAndAllTheRefusals) {
+  ASSERT_NO_FATAL_FAILURE(AcceptWithTheMouse());
+  ASSERT_NO_FATAL_FAILURE(PastTheGuide());
+  ASSERT_NO_FATAL_FAILURE(Corner(8, 10, 2));  // the menu from column 10 to 40, rows 8 up to 2
+  ASSERT_NO_FATAL_FAILURE(Corner(2, 40, 4));
+  session.MouseClick(5, 20, MouseButton::Left);  // inside the menu
+  ASSERT_TRUE(session.WaitForText(17, "INSIDE MENU", 5s));
+  EXPECT_TRUE(session.Cell(17, 30).blink);
+  EXPECT_EQ(session.Cell(17, 30).foreground, 12);
+  ASSERT_TRUE(session.WaitFor([](const PtySession& s) { return s.RowText(17).find("INSIDE") == std::string::npos; },
+                              5s, "the flash erased"));
+  EXPECT_EQ(session.RowText(6).find("Location Accepted"), std::string::npos);
+  ASSERT_NO_FATAL_FAILURE(Corner(5, 10, 6));  // on the menu's left border
+  // Out of range: the field is blanked and the prompt waits again.
+  ASSERT_NO_FATAL_FAILURE(Value("30001", 8));
+  ASSERT_TRUE(session.WaitFor([](const PtySession& s) { return s.RowText(8).find("30001") == std::string::npos; },
+                              5s, "the refused value blanked"));
+  ASSERT_NO_FATAL_FAILURE(Value("-1000", 8));
+  ASSERT_NO_FATAL_FAILURE(Value("0", 9));
+  ASSERT_NO_FATAL_FAILURE(Corner(20, 70, 11));
+  ASSERT_NO_FATAL_FAILURE(Value("30000", 13));
+  ASSERT_NO_FATAL_FAILURE(Value("-30001", 14));
+  ASSERT_TRUE(session.WaitFor([](const PtySession& s) { return s.RowText(14).find("30001") == std::string::npos; },
+                              5s, "the refused value blanked"));
+  ASSERT_NO_FATAL_FAILURE(Value("5000", 14));
+  const std::string block = Leave();
+  EXPECT_EQ(Entry(block, "scalingDeclined"), "0");
+  EXPECT_EQ(Entry(block, "tabletEventFlag"), "1");
+  EXPECT_EQ(Entry(block, "menuLowerLeftX"), std::to_string(CountsX(10)));
+  EXPECT_EQ(Entry(block, "menuUpperRightY"), std::to_string(CountsY(2)));
+  EXPECT_EQ(FloatEntry(block, "menuScaleX"), 57.0f / (30 * 112));
+  EXPECT_EQ(FloatEntry(block, "menuScaleY"), 181.0f / (6 * 112));
+  EXPECT_EQ(Entry(block, "drawLowerLeftX"), std::to_string(CountsX(10)));
+  EXPECT_EQ(Entry(block, "drawLowerLeftY"), std::to_string(CountsY(5)));
+  EXPECT_EQ(FloatEntry(block, "drawLowerLeftValueX"), -1000.0f);
+  EXPECT_EQ(FloatEntry(block, "drawUpperRightValueY"), 5000.0f);
+  EXPECT_EQ(FloatEntry(block, "drawScaleX"), 31000.0f / (60 * 112));
+  EXPECT_EQ(FloatEntry(block, "drawScaleY"), 5000.0f / (-15 * 112));  // below the lower left: negative
+}
+
+}  // namespace
+}  // namespace xq::e2e
