@@ -176,33 +176,40 @@ TEST(ReturnPaths, AStepThatFailedOnceIsLeftOutWhenThePathRunsAgain) {
   }
 }
 
-// As the issue found them: blocks whose entries the driver does not serve.
+// Blocks whose entries the driver does not serve: each message is shown once, then the run
+// reaches its sibling.
 TEST(ReturnPaths, BlocksWithEntriesTheDriverDoesNotServeStillReachTheSibling) {
   HandoverBlock twoLines;  // "functionCode = 13" and "symbolCount = 1", nothing else
   twoLines.functionCode = 13;
   twoLines.symbolCount = 1;
-  Rig symbols(twoLines, ModuleFunctions());
-  symbols.script.Keys("kkkk");  // 25 in the screen, 11 twice in the snap, 25 in ResumeDrawing
-  EXPECT_EQ(RunModule(symbols.m), Sibling::MainProgram);
-  EXPECT_EQ(symbols.pauses.pauses.size(), 4u);
-  EXPECT_TRUE(symbols.script.Empty());
-
   HandoverBlock noReadTablet = StandInBlock();
   noReadTablet.infoSelection = 2;
   noReadTablet.entryReadTablet = 0;
   noReadTablet.scalingDeclined = 1;
-  Rig infoMenu(noReadTablet);
-  infoMenu.script.Key("k");
-  EXPECT_EQ(RunModule(infoMenu.m), Sibling::InfoMenu);
-  EXPECT_EQ(infoMenu.pauses.pauses.size(), 1u);
-
   HandoverBlock noResume = StandInBlock();
   noResume.functionCode = 13;
   noResume.entryResumeDrawing = 99;
-  Rig mainProgram(noResume);
-  mainProgram.script.Key("k");
-  EXPECT_EQ(RunModule(mainProgram.m), Sibling::MainProgram);
-  EXPECT_EQ(mainProgram.pauses.pauses.size(), 1u);
+  struct Case {
+    const char* name;
+    HandoverBlock block;
+    FunctionSteps functions;
+    int messages;
+    Sibling sibling;
+  };
+  const Case cases[] = {
+      {"two lines: 25 in the screen, 11 twice in the snap, 25 in ResumeDrawing", twoLines, ModuleFunctions(), 4,
+       Sibling::MainProgram},
+      {"ReadTablet 0 on the way to the INFO menu", noReadTablet, {}, 1, Sibling::InfoMenu},
+      {"ResumeDrawing 99 on the way to the main program", noResume, {}, 1, Sibling::MainProgram},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig(c.block, c.functions);
+    for (int key = 0; key < c.messages; ++key) rig.script.Key("k");
+    EXPECT_EQ(RunModule(rig.m), c.sibling);
+    EXPECT_EQ(rig.pauses.pauses.size(), static_cast<size_t>(c.messages));
+    EXPECT_TRUE(rig.script.Empty());
+  }
 }
 
 TEST(ReturnToInfoMenu, ClearsTheNumberSignsOfTheCountedRowsOnly) {
