@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "app/version.h"
@@ -9,9 +11,10 @@ namespace xq {
 
 namespace {
 
-CommandLine Answer(int status, std::string out, std::string err) {
+CommandLine Answer(int status, std::string out, std::string err, std::string_view name) {
   CommandLine line;
   line.answered = true;
+  line.name = name;
   line.status = status;
   line.out = std::move(out);
   line.err = std::move(err);
@@ -29,11 +32,11 @@ CommandLine ReadCommandLine(std::span<const char* const> arguments, const Comman
     if (isOption && argument == "--") {
       optionsEnded = true;
     } else if (isOption && (argument == "--help" || argument == "-h")) {
-      return Answer(0, std::string(command.usage), {});
+      return Answer(0, std::string(command.usage), {}, command.name);
     } else if (isOption && argument == "--version") {
-      return Answer(0, std::string(command.name) + ' ' + std::string(kVersion) + '\n', {});
+      return Answer(0, std::string(command.name) + ' ' + std::string(kVersion) + '\n', {}, command.name);
     } else if (isOption || !command.takesOperands) {
-      return Answer(kExitUnknownArgument, {}, UnknownArgumentMessage(command.name, argument));
+      return Answer(kExitUnknownArgument, {}, UnknownArgumentMessage(command.name, argument), command.name);
     } else {
       line.operands.emplace_back(argument);
     }
@@ -46,9 +49,17 @@ std::string UnknownArgumentMessage(std::string_view commandName, std::string_vie
 }
 
 int PrintAnswer(const CommandLine& line) {
-  std::fwrite(line.out.data(), 1, line.out.size(), stdout);
-  std::fflush(stdout);
+  const bool written = std::fwrite(line.out.data(), 1, line.out.size(), stdout) == line.out.size();
+  const int writeError = errno;
+  const bool flushed = std::fflush(stdout) == 0;
   std::fwrite(line.err.data(), 1, line.err.size(), stderr);
+  // A help or version text that never arrived (a full disk, a closed pipe) is no success.
+  if (!written || !flushed) {
+    const int reason = written ? errno : writeError;
+    std::fprintf(stderr, "%.*s: write error: %s\n", static_cast<int>(line.name.size()), line.name.data(),
+                 std::strerror(reason));
+    return line.status == 0 ? kExitWriteError : line.status;
+  }
   return line.status;
 }
 

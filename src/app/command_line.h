@@ -19,6 +19,7 @@ struct CommandInfo {
 struct CommandLine {
   // When answered, the program writes `out` and `err` and ends with `status`, doing nothing else.
   bool answered = false;
+  std::string_view name;  // the program's, for a write error
   int status = 0;
   std::string out;
   std::string err;
@@ -27,6 +28,7 @@ struct CommandLine {
 };
 
 inline constexpr int kExitUnknownArgument = 2;
+inline constexpr int kExitWriteError = 1;
 
 // Reads the arguments after the program's name in order; the first --help, -h, --version or
 // unknown option decides, so "--help --bogus" helps and "--bogus --help" refuses. After "--"
@@ -36,7 +38,8 @@ CommandLine ReadCommandLine(std::span<const char* const> arguments, const Comman
 // "xqset: unknown argument 'X' (try --help)", with its line end.
 std::string UnknownArgumentMessage(std::string_view commandName, std::string_view argument);
 
-// Writes an answered command line to standard output and standard error; returns its status.
+// Writes an answered command line to standard output and standard error; returns its status,
+// or kExitWriteError when standard output did not take it.
 int PrintAnswer(const CommandLine& line);
 
 }  // namespace xq

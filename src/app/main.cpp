@@ -4,6 +4,7 @@
 //
 // Exit statuses (the module normally ends by becoming the sibling):
 //   0   --help or --version answered
+//   1   the answer to --help or --version could not be written
 //   2   the block is missing, unreadable, read-only or has a line that cannot be read, or an
 //       unknown argument (nothing was changed)
 //   3   no usable terminal, or the block could not be written back
@@ -44,6 +45,7 @@ constexpr xq::CommandInfo kCommand{
     "\n"
     "Exit statuses (a normal run ends by becoming the sibling program):\n"
     "  0      --help or --version\n"
+    "  1      the answer to --help or --version could not be written\n"
     "  2      XQ.HND is missing, unreadable or has a line that cannot be read, or an\n"
     "         unknown argument was given; nothing was changed\n"
     "  3      no usable terminal, or XQ.HND could not be written back\n"

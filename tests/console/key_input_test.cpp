@@ -100,7 +100,7 @@ TEST(PollTablet, TurnsReadingsIntoRoundedMotionUnits) {
 
 TEST(PollTablet, TheFirstReportMovesNothingAndACellAlwaysGivesTheSameCounts) {
   // Two runs that the sibling left at different places; the mouse rests on the same cells.
-  for (int16_t leftAt : {1000, -3000}) {
+  for (const int16_t leftAt : {int16_t{1000}, int16_t{-3000}}) {
     HandoverBlock block = TabletRig::Block(3, 1);
     block.tabletX = leftAt;
     block.tabletY = leftAt;

@@ -157,5 +157,29 @@ TEST(CommandLine, XqdbuTakesItsCommandsAndTheSameOptions) {
                        });
 }
 
+// A help text that never arrived is no success: standard output on a full disk.
+TEST(CommandLine, AnAnswerThatCannotBeWrittenFailsWithAMessage) {
+  for (const std::filesystem::path& program : {std::filesystem::path(XQSET_PATH), std::filesystem::path(XQDBU_PATH)}) {
+    SCOPED_TRACE(program.filename().string());
+    test::ScratchDir catchDir;
+    const std::string errPath = (catchDir / "err").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::string path = program.string();
+    std::string option = "--help";
+    char* argv[] = {path.data(), option.data(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int waitStatus = 0;
+    waitpid(child, &waitStatus, 0);
+    ASSERT_TRUE(WIFEXITED(waitStatus));
+    EXPECT_EQ(WEXITSTATUS(waitStatus), 1);
+    EXPECT_EQ(catchDir.ReadFile("err"), program.filename().string() + ": write error: No space left on device\n");
+  }
+}
+
 }  // namespace
 }  // namespace xq::e2e
