@@ -117,7 +117,11 @@ class CursesTerminal::Session {
   void TakeKeys(std::vector<std::string>& keys);
   static bool InputWaiting();
   void WaitOnce();
-  static void ThrowIfTerminated();
+  // Job control first: a stop gives the terminal back and takes it again once continued; then a
+  // terminating signal ends the run.
+  void TakeSignals();
+  void GiveBack();
+  void TakeBack();
 
   // Before curses starts: it must find the terminating signals taken.
   TerminalSignals signals_{STDIN_FILENO};
@@ -213,7 +217,7 @@ void CursesTerminal::Session::SetUpMouse() {
 }
 
 void CursesTerminal::Session::Show(const CellGrid& grid, int cursorRow, int cursorColumn, bool cursorVisible) {
-  ThrowIfTerminated();
+  TakeSignals();
   frame_ = FrameOf(grid);
   cursor_ = CursorPlace{cursorRow, cursorColumn, cursorVisible};
   CatchUpWithResize();
@@ -286,7 +290,7 @@ void CursesTerminal::Session::DrawSizeMessage() {
 }
 
 bool CursesTerminal::Session::NextEvent(InputEvent& event) {
-  ThrowIfTerminated();
+  TakeSignals();
   if (pending_.empty()) TakeInput();
   if (pending_.empty()) return false;
   event = std::move(pending_.front());
@@ -295,7 +299,7 @@ bool CursesTerminal::Session::NextEvent(InputEvent& event) {
 }
 
 void CursesTerminal::Session::WaitForInput() {
-  ThrowIfTerminated();
+  TakeSignals();
   if (!pending_.empty()) return;
   // poll(2) sees only the file: what curses has already read must be taken first.
   TakeInput();
@@ -369,13 +373,43 @@ void CursesTerminal::Session::WaitOnce() {
   // Interrupted by a signal or not, the caller looks at what came.
   poll(watched.data(), watched.size(), -1);
   signals_.Acknowledge();
-  ThrowIfTerminated();
+  TakeSignals();
   // A terminal that went away would wake every wait at once from now on.
   if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw Terminated{SIGHUP};
 }
 
-void CursesTerminal::Session::ThrowIfTerminated() {
+void CursesTerminal::Session::TakeSignals() {
+  if (TerminalSignals::TakeSuspendRequest() && TerminalSignals::CanStop()) {
+    GiveBack();
+    TerminalSignals::StopUntilContinued();
+    TakeBack();
+  }
+  // Continued after someone else stopped it: the terminal may have been used meanwhile.
+  if (TerminalSignals::TakeContinued()) TakeBack();
   if (const int signo = TerminalSignals::TakeTerminationSignal(); signo != 0) throw Terminated{signo};
+}
+
+void CursesTerminal::Session::GiveBack() {
+  std::string leaving(mouseMotionOn_ ? kAllMotionOff : std::string_view());
+  leaving += writer_->Release();
+  WriteToTerminal(leaving);
+  curs_set(1);
+  cursorShown_.reset();
+  endwin();
+}
+
+void CursesTerminal::Session::TakeBack() {
+  TerminalSignals::TakeContinued();
+  // curses takes the terminal again at its next update: modes, keypad, the alternate screen.
+  doupdate();
+  if (mouseMotionOn_) {
+    mousemask(0, nullptr);
+    SetUpMouse();
+  }
+  // A screen taken again is cleared: draw it all.
+  resized_ = true;
+  CatchUpWithResize();
+  Present();
 }
 
 CursesTerminal::CursesTerminal() : session_(std::make_unique<Session>()) {}

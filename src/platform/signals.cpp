@@ -7,6 +7,9 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace xq {
@@ -33,6 +36,8 @@ constexpr char kResetSequence[] = "\033[?1003l\033[?1006;1000l\033[?25h\033[?1l\
 
 // What the handlers need; they can reach nothing else.
 volatile sig_atomic_t g_terminationSignal = 0;
+volatile sig_atomic_t g_suspendRequested = 0;
+volatile sig_atomic_t g_continued = 0;
 int g_wakeFd = -1;
 int g_terminalFd = -1;
 bool g_modesSaved = false;
@@ -51,6 +56,20 @@ void Wake() {
 void OnTerminating(int signo) {
   const int savedErrno = errno;
   g_terminationSignal = signo;
+  Wake();
+  errno = savedErrno;
+}
+
+void OnSuspend(int) {
+  const int savedErrno = errno;
+  g_suspendRequested = 1;
+  Wake();
+  errno = savedErrno;
+}
+
+void OnContinue(int) {
+  const int savedErrno = errno;
+  g_continued = 1;
   Wake();
   errno = savedErrno;
 }
@@ -82,6 +101,22 @@ void Install(int signo, void (*handler)(int), struct sigaction* previous) {
   sigaction(signo, &action, previous);
 }
 
+// The parent of another process, from /proc; 0 when it cannot be read.
+pid_t ParentOf(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  std::array<char, 512> buffer{};
+  const ssize_t length = read(fd, buffer.data(), buffer.size() - 1);
+  close(fd);
+  if (length <= 0) return 0;
+  // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+  const std::string_view stat(buffer.data(), static_cast<size_t>(length));
+  const size_t close = stat.rfind(')');
+  if (close == std::string_view::npos || close + 4 >= stat.size()) return 0;
+  return static_cast<pid_t>(std::atoi(stat.data() + close + 4));
+}
+
 }  // namespace
 
 TerminalSignals::TerminalSignals(int terminalFd) {
@@ -96,10 +131,16 @@ TerminalSignals::TerminalSignals(int terminalFd) {
   g_terminationSignal = 0;
   for (const int signo : TerminatingSignals()) Install(signo, OnTerminating, &g_previous[static_cast<size_t>(signo)]);
   for (const int signo : kFatal) Install(signo, OnFatal, &g_previous[static_cast<size_t>(signo)]);
+  g_suspendRequested = 0;
+  g_continued = 0;
+  Install(SIGTSTP, OnSuspend, &g_previous[SIGTSTP]);
+  Install(SIGCONT, OnContinue, &g_previous[SIGCONT]);
 }
 
 TerminalSignals::~TerminalSignals() {
   if (resizeWrapped_) sigaction(SIGWINCH, &g_cursesResize, nullptr);
+  sigaction(SIGCONT, &g_previous[SIGCONT], nullptr);
+  sigaction(SIGTSTP, &g_previous[SIGTSTP], nullptr);
   for (const int signo : kFatal) sigaction(signo, &g_previous[static_cast<size_t>(signo)], nullptr);
   for (const int signo : TerminatingSignals()) sigaction(signo, &g_previous[static_cast<size_t>(signo)], nullptr);
   g_modesSaved = false;
@@ -132,6 +173,47 @@ int TerminalSignals::TakeTerminationSignal() {
   const int signo = g_terminationSignal;
   g_terminationSignal = 0;
   return signo;
+}
+
+bool TerminalSignals::TakeSuspendRequest() {
+  const bool requested = g_suspendRequested != 0;
+  g_suspendRequested = 0;
+  return requested;
+}
+
+bool TerminalSignals::TakeContinued() {
+  const bool continued = g_continued != 0;
+  g_continued = 0;
+  return continued;
+}
+
+bool TerminalSignals::CanStop() {
+  // A process group is orphaned, and the kernel will not stop it, when no member has a parent
+  // in another group of the same session (a shell that could continue it). Its members are
+  // looked for up the line of parents.
+  const pid_t group = getpgrp();
+  const pid_t session = getsid(0);
+  pid_t parent = getppid();
+  for (int generations = 0; generations < 64 && parent > 1; ++generations) {
+    if (getpgid(parent) != group) return getsid(parent) == session;
+    parent = ParentOf(parent);
+  }
+  return false;
+}
+
+void TerminalSignals::StopUntilContinued() {
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  sigaction(SIGTSTP, &stop, &ours);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  raise(SIGTSTP);
+  // Here once continued.
+  sigaction(SIGTSTP, &ours, nullptr);
 }
 
 void RaiseDefault(int signo) {

@@ -4,7 +4,8 @@
 // real-time ones, ...) only set a flag and wake the input wait, so the run can restore the
 // terminal itself and then die of the signal. The fatal ones (SIGSEGV, SIGBUS, SIGFPE, SIGABRT,
 // SIGILL, SIGTRAP, SIGSYS) put the terminal modes back with async-signal-safe calls before the
-// default action. curses' resize handler is kept and
+// default action. SIGTSTP and SIGCONT are noted, for the terminal to give itself back and take
+// itself again. curses' resize handler is kept and
 // made to wake the input wait too.
 
 namespace xq {
@@ -28,6 +29,16 @@ class TerminalSignals {
 
   // The terminating signal that arrived and was not taken yet, or 0; taking it clears it.
   static int TakeTerminationSignal();
+
+  // Job control. SIGTSTP only asks to stop: the run gives the terminal back first and then
+  // stops itself; SIGCONT says the terminal must be taken again. Taking either clears it.
+  static bool TakeSuspendRequest();
+  static bool TakeContinued();
+  // Whether the process can be stopped at all: not when its process group is orphaned (no shell
+  // that could continue it), where the kernel drops the stop.
+  static bool CanStop();
+  // Stops the process as SIGTSTP would; returns once it is continued.
+  static void StopUntilContinued();
 
  private:
   int wakeRead_ = -1;

@@ -43,7 +43,9 @@ FaultRun::FaultRun(std::string blockText, std::string dbuText) : block(std::move
 void FaultRun::Start(std::vector<std::string> envChanges) {
   dir.WriteBlock(block);
   if (!dbu.empty()) dir.WriteWorkFile("XQ.DBU", dbu);
-  session.Start({dir.Module()}, dir.WorkDir(), std::move(envChanges));
+  std::vector<std::string> argv = launcher;
+  argv.push_back(dir.Module());
+  session.Start(argv, dir.WorkDir(), std::move(envChanges));
 }
 
 testing::AssertionResult FaultRun::StartAt(const FunctionScreen& function, std::vector<std::string> envChanges) {

@@ -49,6 +49,8 @@ class FaultRun {
   // The terminal modes cooked, the cursor shown, mouse reports off and the normal screen back.
   [[nodiscard]] testing::AssertionResult TerminalGivenBack() const;
 
+  // Put before the module on its command line: a program that starts it.
+  std::vector<std::string> launcher;
   ModuleDir dir;
   PtySession session;
   std::string block;

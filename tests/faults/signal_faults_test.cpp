@@ -7,10 +7,12 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <tuple>
 
 #include "fault_run.h"
+#include "support/scratch_dir.h"
 
 namespace xq::faults {
 namespace {
@@ -52,6 +54,85 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
                          [](const testing::TestParamInfo<std::tuple<FunctionScreen, int>>& c) {
                            return std::string(std::get<0>(c.param).name) + "_" + SignalName(std::get<1>(c.param));
                          });
+
+// What the user sees: every row's text and colours.
+std::vector<std::string> Seen(const e2e::TerminalScreen& screen) {
+  std::vector<std::string> seen;
+  for (int row = 1; row <= screen.Rows(); ++row) seen.push_back(screen.RowText(row) + "|" + screen.ForegroundRow(row));
+  return seen;
+}
+std::vector<std::string> Seen(const PtySession& session) { return Seen(session.Terminal()); }
+
+// The screen that the bytes alone draw on a blank terminal.
+std::vector<std::string> DrawnBy(std::string_view bytes) {
+  e2e::TerminalScreen screen(e2e::kDefaultRows, e2e::kDefaultColumns);
+  screen.Feed(bytes);
+  return Seen(screen);
+}
+
+// The state letter of /proc/PID/stat: 'T' for stopped.
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t close = line.rfind(')');
+  return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+}
+
+class Suspended : public testing::TestWithParam<FunctionScreen> {};
+
+// As a shell's foreground job: SIGTSTP gives the terminal back and stops; SIGCONT takes it again
+// and draws the whole screen.
+TEST_P(Suspended, GivesTheTerminalBackAndDrawsItAllAgainWhenContinued) {
+  const test::ScratchDir pidDir;
+  FaultRun run;
+  run.launcher = {JOB_SHELL_PATH, (pidDir / "pid").string()};
+  ASSERT_TRUE(run.StartAt(GetParam()));
+  ASSERT_TRUE(run.session.WaitForQuiet(100ms, 5s));
+  const std::vector<std::string> before = Seen(run.session);
+  const pid_t job = std::stoi(pidDir.ReadFile("pid"));
+
+  kill(job, SIGTSTP);
+  ASSERT_TRUE(run.session.WaitFor([&](const PtySession&) { return ProcessState(job) == 'T'; }, 5s, "the job stopped"));
+  ASSERT_TRUE(run.session.WaitForQuiet(50ms, 5s));
+  EXPECT_TRUE(run.TerminalGivenBack());
+
+  // A terminal's screen is cleared when the program takes it again: all of it must be drawn.
+  const size_t continuedAt = run.session.BytesReceived();
+  kill(job, SIGCONT);
+  EXPECT_TRUE(run.session.WaitFor(
+      [&](const PtySession& s) { return DrawnBy(std::string_view(s.Transcript()).substr(continuedAt)) == before; }, 5s,
+      "the whole screen drawn again"));
+  EXPECT_TRUE(run.session.WaitFor([](const PtySession& s) { return !s.InputModesCooked(); }, 5s, "raw modes"));
+  EXPECT_NE(run.session.Transcript().find("\033[?1003h", continuedAt), std::string::npos) << "mouse reports on again";
+
+  kill(job, SIGTERM);
+  EXPECT_EQ(run.session.WaitExit(10s), 128 + SIGTERM);
+  EXPECT_TRUE(run.TerminalGivenBack());
+  EXPECT_TRUE(run.FilesUntouched());
+}
+
+// Where the process cannot stop (its process group is orphaned, as in a pane started without a
+// shell, or in this harness), SIGTSTP changes nothing.
+TEST_P(Suspended, CannotStopAnOrphanAndLeavesTheScreenAsItWas) {
+  FaultRun run;
+  ASSERT_TRUE(run.StartAt(GetParam()));
+  ASSERT_TRUE(run.session.WaitForQuiet(100ms, 5s));
+  const std::vector<std::string> before = Seen(run.session);
+  const size_t written = run.session.BytesReceived();
+  run.session.Kill(SIGTSTP);
+  ASSERT_TRUE(run.session.WaitForQuiet(200ms, 5s));
+  EXPECT_EQ(Seen(run.session), before);
+  EXPECT_EQ(run.session.BytesReceived(), written);
+  run.session.Kill(SIGCONT);
+  ASSERT_TRUE(run.session.WaitForQuiet(200ms, 5s));
+  EXPECT_EQ(Seen(run.session), before);
+  run.session.Kill(SIGTERM);
+  EXPECT_EQ(run.session.WaitExit(10s), 128 + SIGTERM);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Suspended, testing::ValuesIn(FunctionScreens()),
+                         [](const testing::TestParamInfo<FunctionScreen>& function) { return function.param.name; });
 
 }  // namespace
 }  // namespace xq::faults
