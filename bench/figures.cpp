@@ -41,6 +41,8 @@ const std::array<FigureRow, kFigureCount> kRows = {{
     {Figure::NewRadiusScreenClears, "screen clears for a new radius", 0, {0, std::nullopt, std::nullopt}},
     {Figure::StoreMs, "ENTER storing a DBU -> list again, ms", 2, {}},
     {Figure::SaveAndHandBackMs, "leaving key -> file saved, ended, ms", 2, {}},
+    {Figure::GuideMotionBytes, "bytes per mouse motion report", 0, {24, std::nullopt, std::nullopt}},
+    {Figure::GuideMotionMs, "mouse motion -> new reading, ms", 2, {1, std::nullopt, std::nullopt}},
 }};
 
 std::string Number(double value, int decimals) {

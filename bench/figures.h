@@ -29,8 +29,10 @@ enum class Figure {
   NewRadiusScreenClears,
   StoreMs,
   SaveAndHandBackMs,
+  GuideMotionBytes,
+  GuideMotionMs,
 };
-inline constexpr size_t kFigureCount = 16;
+inline constexpr size_t kFigureCount = 18;
 
 // One run's figures; a program that has no such step leaves it empty.
 class RunFigures {

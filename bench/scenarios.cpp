@@ -4,6 +4,7 @@
 #include "cursor_settings_bench.h"
 #include "database_units_bench.h"
 #include "dialog_bench.h"
+#include "positioning_guide_bench.h"
 #include "scenario.h"
 #include "symbol_information_bench.h"
 
@@ -39,6 +40,10 @@ std::vector<Scenario> Scenarios(const BenchOptions& options) {
   const auto cursor = std::make_shared<CursorSettingsBench>(XQ_DEMO_DIR);
   scenarios.push_back(
       {"cursor settings", [cursor](const BenchOptions& o, bool dump) { return cursor->RunOnce(o, dump); }, {}});
+
+  const auto guide = std::make_shared<PositioningGuideBench>(XQ_DEMO_DIR);
+  scenarios.push_back(
+      {"positioning guide", [guide](const BenchOptions& o, bool dump) { return guide->RunOnce(o, dump); }, {}});
 
   return scenarios;
 }

@@ -1,0 +1,67 @@
+#include "positioning_guide_bench.h"
+
+#include <regex>
+#include <string>
+
+#include "module_dir.h"
+#include "platform/terminal.h"
+
+namespace xq::bench {
+
+namespace {
+
+// Not symbol information: the INFO menu's choice decides, made tablet scaling below.
+constexpr int kNotSymbolInformation = 0;
+constexpr int kExitNoInfoMenu = 11;
+constexpr int kOfferRow = 25;
+constexpr int kReadingRow = 1;
+constexpr int kGuideTextRow = 4;
+// Where the mouse rests and moves, 0-based.
+constexpr int kMouseRow0 = 12;
+constexpr int kMouseColumn0 = 40;
+
+bool ShowsReading(const PtySession& s, int column0, int row0) {
+  const std::string row = s.RowText(kReadingRow);
+  return row.find("X = " + std::to_string(TabletXForCell(column0)) + " ") == 30 &&
+         row.find("Y = " + std::to_string(TabletYForCell(row0)) + " ") == 41;
+}
+
+}  // namespace
+
+PositioningGuideBench::PositioningGuideBench(const std::filesystem::path& demoDir)
+    : demo_(demoDir, kNotSymbolInformation) {}
+
+RunFigures PositioningGuideBench::RunOnce(const BenchOptions& options, bool dump) const {
+  RunFigures figures;
+  e2e::ModuleDir dir;
+  demo_.LayOut(dir, options);
+  const std::regex choice(R"(^drawingTable\[0\]\[2\] = .*$)", std::regex::multiline);
+  dir.WriteWorkFile("XQ.HND", std::regex_replace(dir.ReadWorkFile("XQ.HND"), choice, "drawingTable[0][2] = 2"));
+
+  PtySession session;
+  StartModule(
+      session, dir,
+      [](const PtySession& s) { return s.RowText(kOfferRow).find("Do you want to scale your tablet ?") == 0; },
+      "the offer to scale the tablet", figures, dump);
+  Answer(session, "y",
+         [](const PtySession& s) { return s.RowText(kGuideTextRow).find("To properly position") == 0; }, "the guide");
+  // The first report shows where the mouse is; the motion after it is what is measured.
+  Answer(session, e2e::SgrMouseMove(kMouseRow0, kMouseColumn0),
+         [](const PtySession& s) { return ShowsReading(s, kMouseColumn0, kMouseRow0); }, "mouse placed");
+  const Response move =
+      Answer(session, e2e::SgrMouseMove(kMouseRow0, kMouseColumn0 + 1),
+             [](const PtySession& s) { return ShowsReading(s, kMouseColumn0 + 1, kMouseRow0); }, "guide motion");
+  figures.Set(Figure::GuideMotionBytes, static_cast<double>(move.bytes));
+  figures.Set(Figure::GuideMotionMs, move.lastByteMs);
+  figures.Set(Figure::IdleCpuPercent, IdleCpuPercent(session, options.idle));
+
+  // <CR> to the corners, <CR> again aborts the scaling.
+  Answer(session, "\r", [](const PtySession& s) { return s.RowText(2).find("Select lower left corner") == 0; },
+         "the first corner");
+  session.Send("\r");
+  EndOfAnswer(session, kExitNoInfoMenu, "leaving");
+  if (dump) PrintAnswer("xqset", "guide motion", move);
+  return figures;
+}
+
+}  // namespace xq::bench
