@@ -263,6 +263,8 @@ void CursesTerminal::Session::WaitUntilLargeEnough() {
   ShowCursor(false);
   // No frame goes out until the terminal is large enough; the input need not wait for that.
   StartInput();
+  // What the user types or clicks meanwhile goes: they could not see what it would do.
+  const size_t pendingBefore = pending_.size();
   while (TooSmall()) {
     DrawSizeMessage();
     resized_ = false;
@@ -272,6 +274,7 @@ void CursesTerminal::Session::WaitUntilLargeEnough() {
       WaitOnce();
     }
   }
+  pending_.resize(pendingBefore);
   resized_ = false;
 }
 

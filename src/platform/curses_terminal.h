@@ -24,7 +24,8 @@ class CursesTerminal final : public Terminal {
   void Close();
 
   // While the terminal is smaller than the grid this shows a message instead and waits until it
-  // is large enough, holding the input that arrives meanwhile.
+  // is large enough; the input that arrives meanwhile is dropped, since the user could not see
+  // what it would do.
   void Show(const CellGrid& grid, int cursorRow, int cursorColumn, bool cursorVisible) override;
   bool NextEvent(InputEvent& event) override;
   void WaitForInput() override;

@@ -2,6 +2,7 @@
 // screen waits, input the user could not see the effect of.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <string>
@@ -35,6 +36,28 @@ TEST_P(OnEveryFunction, AResizeBelowTheScreenAndBackRedrawsItExactly) {
   ASSERT_TRUE(run.session.WaitForTextAnywhere("80 x 25", 5s));
   run.session.Resize(25, 80);
   EXPECT_TRUE(run.session.WaitFor([&](const PtySession& s) { return Seen(s) == before; }, 5s, "the same screen"));
+}
+
+// The user could not see what they would do.
+TEST_P(OnEveryFunction, KeysAndMouseReportsWhileTheTerminalIsTooSmallAreDropped) {
+  FaultRun run;
+  ASSERT_TRUE(run.StartAt(GetParam()));
+  ASSERT_TRUE(run.session.WaitForQuiet(100ms, 5s));
+  const std::vector<std::string> before = Seen(run.session);
+  run.session.Resize(20, 60);
+  ASSERT_TRUE(run.session.WaitForTextAnywhere("80 x 25", 5s));
+  run.session.Key(e2e::NamedKey::Down, 2);
+  run.session.Send("x1\r");
+  run.session.MouseClick(3, 3, e2e::MouseButton::Left);
+  ASSERT_TRUE(run.session.WaitForQuiet(100ms, 5s));
+  run.session.Resize(25, 80);
+  EXPECT_TRUE(run.session.WaitFor([&](const PtySession& s) { return Seen(s) == before; }, 5s, "the same screen"));
+  // Had the input been kept, it would be at work now.
+  ASSERT_TRUE(run.session.WaitForQuiet(200ms, 5s));
+  EXPECT_EQ(Seen(run.session), before) << run.session.Picture();
+  run.session.Kill(SIGTERM);
+  EXPECT_EQ(run.session.WaitExit(10s), 128 + SIGTERM);
+  EXPECT_TRUE(run.FilesUntouched());
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminal, OnEveryFunction, testing::ValuesIn(FunctionScreens()),

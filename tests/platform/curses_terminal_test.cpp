@@ -218,7 +218,7 @@ TEST(CursesTerminalTest, FatalSignalsRestoreTheTerminalBeforeTheProcessDies) {
   }
 }
 
-TEST(CursesTerminalTest, ASmallTerminalGetsAMessageAndInputWaitsUntilItGrows) {
+TEST(CursesTerminalTest, ASmallTerminalGetsAMessageAndTheInputMeanwhileIsDropped) {
   e2e::PtySession child;
   StartChild(
       child,
@@ -241,7 +241,9 @@ TEST(CursesTerminalTest, ASmallTerminalGetsAMessageAndInputWaitsUntilItGrows) {
   const auto shown = child.WaitForOutput("<shown>");
   ASSERT_TRUE(shown) << child.Transcript();
   EXPECT_NE(child.Transcript().rfind("grid shown", *shown), std::string::npos);
-  EXPECT_TRUE(child.WaitForOutput("[K6b]", *shown)) << child.Transcript();
+  child.Send("j");
+  EXPECT_TRUE(child.WaitForOutput("[K6a]", *shown)) << child.Transcript();
+  EXPECT_EQ(child.Transcript().find("[K6b]"), std::string::npos);
   child.Send("q");
   EXPECT_EQ(child.WaitExit(5s), 0);
 }
