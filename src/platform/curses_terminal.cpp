@@ -4,10 +4,12 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
 #include <cassert>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <clocale>
@@ -92,6 +94,7 @@ class CursesTerminal::Session {
   void Show(const CellGrid& grid, int cursorRow, int cursorColumn, bool cursorVisible);
   bool NextEvent(InputEvent& event);
   void WaitForInput();
+  void Rest(std::chrono::microseconds duration);
 
  private:
   void SetUpColours();
@@ -310,6 +313,22 @@ void CursesTerminal::Session::WaitForInput() {
   WaitOnce();
 }
 
+void CursesTerminal::Session::Rest(std::chrono::microseconds duration) {
+  const auto until = std::chrono::steady_clock::now() + duration;
+  for (;;) {
+    TakeSignals();
+    const auto left = until - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+    const timespec timeout{static_cast<time_t>(seconds.count()),
+                           static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count())};
+    // Only the signals wake it: the input waits for its turn.
+    pollfd wake{signals_.WakeFd(), POLLIN, 0};
+    ppoll(&wake, 1, &timeout, nullptr);
+    signals_.Acknowledge();
+  }
+}
+
 void CursesTerminal::Session::TakeInput() {
   ReadAvailableInput();
   if (!resized_) return;
@@ -438,6 +457,11 @@ bool CursesTerminal::NextEvent(InputEvent& event) {
 void CursesTerminal::WaitForInput() {
   assert(session_ && "the terminal is used after Close");
   session_->WaitForInput();
+}
+
+void CursesTerminal::Rest(std::chrono::microseconds duration) {
+  assert(session_ && "the terminal is used after Close");
+  session_->Rest(duration);
 }
 
 }  // namespace xq

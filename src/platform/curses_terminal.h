@@ -3,6 +3,7 @@
 // palette, turns keys into key texts and the mouse into the tablet, waits for input without
 // using the CPU, and gives the terminal back as it found it on every way out.
 
+#include <chrono>
 #include <memory>
 
 #include "platform/terminal.h"
@@ -29,6 +30,8 @@ class CursesTerminal final : public Terminal {
   void Show(const CellGrid& grid, int cursorRow, int cursorColumn, bool cursorVisible) override;
   bool NextEvent(InputEvent& event) override;
   void WaitForInput() override;
+  // Ends at once with Terminated on a terminating signal; a stop and a resize do not end it.
+  void Rest(std::chrono::microseconds duration) override;
 
  private:
   class Session;

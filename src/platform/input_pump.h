@@ -4,6 +4,7 @@
 // It also decides when a polling loop may block: a pass that found neither a key nor a new
 // tablet report waits on the terminal instead of spinning.
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -37,6 +38,9 @@ class InputPump {
 
   // Brings the terminal up to date with the grid when anything changed since the last time.
   void Present();
+
+  // Waits on the terminal without taking its input (see Terminal::Rest).
+  void Rest(std::chrono::microseconds duration) { terminal_.Rest(duration); }
 
   // Where the tablet stands until the mouse first reports: where the sibling left it. From the
   // first report on it stands where the mouse is, a cell always giving the same counts.

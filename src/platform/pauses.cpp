@@ -1,7 +1,6 @@
 #include "platform/pauses.h"
 
 #include <chrono>
-#include <thread>
 
 #include "platform/input_pump.h"
 
@@ -10,7 +9,7 @@ namespace xq {
 void SleepingPauser::Pause(long passes) {
   if (passes <= 0) return;
   pump_.Present();
-  std::this_thread::sleep_for(std::chrono::microseconds(passes * kMicrosecondsPerPass));
+  pump_.Rest(std::chrono::microseconds(passes * kMicrosecondsPerPass));
 }
 
 }  // namespace xq

@@ -13,7 +13,8 @@ class Pauser {
 };
 
 // Sleeps 10 microseconds a pass, after bringing the screen up to date so the user sees what the
-// pause is for. Input that arrives meanwhile stays queued in the terminal.
+// pause is for. Input that arrives meanwhile stays queued in the terminal; a terminating signal
+// ends the pause at once.
 class SleepingPauser : public Pauser {
  public:
   explicit SleepingPauser(InputPump& pump) : pump_(pump) {}

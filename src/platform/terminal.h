@@ -3,8 +3,10 @@
 // waiting, and wait for the next one without using the CPU. The ncursesw terminal and the test
 // rig's scripted terminal implement it.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "platform/cell_grid.h"
 #include "platform/int16.h"
@@ -44,6 +46,9 @@ class Terminal {
   virtual bool NextEvent(InputEvent& event) = 0;
   // Blocks until input may be there. Throws Terminated when a terminating signal arrives.
   virtual void WaitForInput() = 0;
+  // Waits for the duration; input that arrives meanwhile stays queued. A terminal that can be
+  // signalled ends the wait at once with Terminated when a terminating signal arrives.
+  virtual void Rest(std::chrono::microseconds duration) { std::this_thread::sleep_for(duration); }
 };
 
 // A terminating signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT, ...) arrived: the run ends without
