@@ -71,7 +71,7 @@ struct CursorJourney : testing::Test {
                            "the sample's cells");
   }
 
-  // The mouse as the tablet on the digit bar: the first touch takes the tablet up where it stands,
+  // The mouse as the tablet on the digit bar: the first touch moves nothing,
   // then each cell of travel to the right moves the box one cell. Every field starts on cell 0.
   int pointerCell = 0;
   testing::AssertionResult PointAtCell(int cell) {

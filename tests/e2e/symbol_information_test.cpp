@@ -70,7 +70,7 @@ TEST_F(SymbolJourney, ArrowsMoveTheMarkAndXChooses) {
 
 TEST_F(SymbolJourney, TheMouseMovesTheMarkAndTheLeftButtonChooses) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  session.MouseMove(9, 9);  // the first touch takes the tablet up where it was: nothing moves
+  session.MouseMove(9, 9);  // the first touch moves nothing
   ASSERT_TRUE(session.WaitForQuiet(200ms, 5s));
   EXPECT_EQ(session.RowText(3).substr(10, 7), "[PART1]");
   // Seven cells right is the second column (8 units a cell, 50 a column); a cell down is a row.
