@@ -30,6 +30,8 @@ void WaitForLeaving(Module& m) {
     PollKey(m);
     if (m.keys.keyText == " " || m.keys.keyText == std::string(1, kCarriageReturn)) return;
     if (!m.keys.keyText.empty()) continue;
+    // As in the picker: a tablet that makes no reading leaves the button as it was.
+    m.block.buttonStatus = kButtonNone;
     PollTablet(m);
     if (m.block.buttonStatus == kButtonLeave) return;
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dbu/dbu_rig.h"
+#include "module/block_codes.h"
 
 namespace xq::test {
 namespace {
@@ -109,6 +110,17 @@ TEST(DbuList, AnEmptyFileShowsNoItemAndOnlyLeaves) {
   EXPECT_EQ(rig.Row(1), "                       USER  DEFINABLE  DATABASE  UNITS");
   EXPECT_EQ(rig.Row(2), "");
   EXPECT_EQ(rig.File(), "");
+}
+
+// A button reading the block brought in is not a press on this screen: the tablet that makes no
+// reading never clears it.
+TEST(DbuList, AnEmptyFileWaitsForTheUserEvenWithAStaleButtonInTheBlock) {
+  HandoverBlock start = DbuBlock();
+  start.tabletType = kTabletNoReading;
+  start.buttonStatus = kButtonLeave;
+  DbuRig rig(std::vector<std::string>{}, start);
+  rig.RunUntilWaiting();
+  EXPECT_EQ(rig.Row(25), " BUTTON #1 to select,  BUTTON #2 to return to INFO menu");
 }
 
 TEST(DbuList, ALineTheListCannotShowEndsTheFunction) {
