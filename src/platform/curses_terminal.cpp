@@ -26,6 +26,7 @@
 #include "platform/cp437.h"
 #include "platform/key_translation.h"
 #include "platform/mouse_reports.h"
+#include "platform/narrow_glyphs.h"
 #include "platform/palette_map.h"
 #include "platform/screen_writer.h"
 #include "platform/signals.h"
@@ -75,11 +76,13 @@ const std::array<KeySequence, 35> kAlternativeKeySequences = {{
 }};
 
 // curses only draws wide characters right when the locale's character set is UTF-8. Only the
-// character classes change: numbers keep being read and written the C way.
-void SelectUtf8Characters() {
+// character classes change: numbers keep being read and written the C way. Whether the user's
+// own locale, and so the terminal, speaks UTF-8.
+bool SelectUtf8Characters() {
   std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return true;
   std::setlocale(LC_CTYPE, "C.UTF-8");
+  return false;
 }
 
 }  // namespace
@@ -132,6 +135,9 @@ class CursesTerminal::Session {
   WINDOW* pad_ = nullptr;
   bool mouseMotionOn_ = false;
   PaletteDepth depth_ = PaletteDepth::None;
+  // The terminal is not in UTF-8: only bytes below 0x80 are drawn (see narrow_glyphs.h).
+  bool narrow_ = false;
+  std::array<char, 128> lineDrawingCharacters_{};
 
   // curses reads the input; the grid is drawn by the writer, straight to the terminal in one
   // write a frame, since curses would reset the attributes after every update and rewrite
@@ -149,7 +155,7 @@ class CursesTerminal::Session {
 };
 
 CursesTerminal::Session::Session() {
-  SelectUtf8Characters();
+  narrow_ = !SelectUtf8Characters();
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     throw std::runtime_error("standard input and output must be a terminal");
   }
@@ -174,6 +180,11 @@ CursesTerminal::Session::Session() {
   if (!controls.moveTo) {
     endwin();
     throw std::runtime_error(std::string("the terminal type \"") + type + "\" cannot place the cursor");
+  }
+  if (narrow_) {
+    lineDrawingCharacters_ = controls.lineDrawingCharacters;
+    // Some terminals must be told once that they are to have the line-drawing set.
+    if (!controls.lineDrawingOn.empty()) WriteToTerminal(WithoutDelays(LoadedTerminfo().String("enacs")));
   }
   writer_.emplace(std::move(controls));
   // Also sends what curses has kept of its start (the alternate screen first), before any frame.
@@ -232,8 +243,13 @@ Frame CursesTerminal::Session::FrameOf(const CellGrid& grid) const {
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = grid.At(row, column);
-      frame[static_cast<size_t>((row - 1) * kScreenColumns + (column - 1))] =
-          ShownCell{Cp437Glyph(cell.glyph), PenFor(cell, grid.Boxed(row, column), depth_)};
+      ShownCell& shown = frame[static_cast<size_t>((row - 1) * kScreenColumns + (column - 1))];
+      shown = ShownCell{Cp437Glyph(cell.glyph), PenFor(cell, grid.Boxed(row, column), depth_)};
+      if (!narrow_) continue;
+      NarrowGlyph narrow = NarrowGlyphFor(cell.glyph, true);
+      if (narrow.lineDrawing && lineDrawingCharacters_[narrow.glyph] == '\0') narrow = NarrowGlyphFor(cell.glyph, false);
+      shown.glyph = narrow.glyph;
+      shown.lineDrawing = narrow.lineDrawing;
     }
   }
   return frame;

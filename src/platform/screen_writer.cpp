@@ -77,13 +77,16 @@ std::string ScreenWriter::Update(const Frame& frame, const CursorPlace& cursor) 
 void ScreenWriter::Forget() {
   shown_.fill(std::nullopt);
   pen_.reset();
+  lineDrawing_.reset();
   cursor_.reset();
 }
 
 std::string ScreenWriter::Release() {
-  if (pen_ == Pen{}) return {};
+  std::string out;
+  if (lineDrawing_ == true) SetLineDrawing(false, out);
+  if (pen_ == Pen{}) return out;
   pen_ = Pen{};
-  return controls_.normal;
+  return out + controls_.normal;
 }
 
 bool ScreenWriter::ClearIsCheaper(const Frame& frame) const {
@@ -123,8 +126,9 @@ void ScreenWriter::Put(Position at, const ShownCell& cell, std::string& out) {
   if (wouldScroll && (controls_.autoMarginsOff.empty() || controls_.autoMarginsOn.empty())) return;
   MoveTo(at, out);
   SetPen(cell.pen, out);
+  SetLineDrawing(cell.lineDrawing, out);
   if (wouldScroll) out += controls_.autoMarginsOff;
-  AppendUtf8(cell.glyph, out);
+  AppendGlyph(cell, out);
   if (wouldScroll) out += controls_.autoMarginsOn;
   // At the last column the cursor waits at the margin or wraps, depending on the terminal.
   if (at.column0 + 1 < kScreenColumns) {
@@ -159,8 +163,8 @@ std::optional<std::string> ScreenWriter::RewriteUpTo(Position target) const {
   std::string glyphs;
   for (int column0 = cursor_->column0; column0 < target.column0; ++column0) {
     const std::optional<ShownCell>& shown = shown_[Index(target.row0, column0)];
-    if (!shown || shown->pen != *pen_) return std::nullopt;
-    AppendUtf8(shown->glyph, glyphs);
+    if (!shown || shown->pen != *pen_ || shown->lineDrawing != lineDrawing_.value_or(false)) return std::nullopt;
+    AppendGlyph(*shown, glyphs);
   }
   return glyphs;
 }
@@ -171,7 +175,13 @@ void ScreenWriter::SetPen(const Pen& pen, std::string& out) {
   const bool dropsAttributes = !pen_ || (pen_->bold && !pen.bold) || (pen_->blink && !pen.blink) ||
                                (pen_->reverse && !pen.reverse);
   const Pen from = dropsAttributes ? Pen{} : *pen_;
-  if (dropsAttributes) out += controls_.normal;
+  if (dropsAttributes) {
+    out += controls_.normal;
+    // Some terminals' normal pen takes the line-drawing set away too.
+    if (!controls_.lineDrawingOff.empty() && controls_.normal.find(controls_.lineDrawingOff) != std::string::npos) {
+      lineDrawing_ = false;
+    }
+  }
   if (pen.bold && !from.bold) out += controls_.bold;
   if (pen.blink && !from.blink) out += controls_.blink;
   if (pen.reverse && !from.reverse) out += controls_.reverse;
@@ -182,6 +192,27 @@ void ScreenWriter::SetPen(const Pen& pen, std::string& out) {
     out += controls_.background(pen.background);
   }
   pen_ = pen;
+}
+
+void ScreenWriter::SetLineDrawing(bool on, std::string& out) {
+  // A terminal without the set is never asked for it, nor out of it.
+  if (controls_.lineDrawingOn.empty() || lineDrawing_ == on) return;
+  // Unknown is taken for off: a glyph outside the set is only ever drawn after the set was left.
+  if (!on && !lineDrawing_) {
+    lineDrawing_ = false;
+    return;
+  }
+  out += on ? controls_.lineDrawingOn : controls_.lineDrawingOff;
+  lineDrawing_ = on;
+}
+
+void ScreenWriter::AppendGlyph(const ShownCell& cell, std::string& out) const {
+  if (!cell.lineDrawing) {
+    AppendUtf8(cell.glyph, out);
+    return;
+  }
+  const char shown = cell.glyph < 128 ? controls_.lineDrawingCharacters[cell.glyph] : '\0';
+  out += shown != '\0' ? shown : ' ';
 }
 
 }  // namespace xq

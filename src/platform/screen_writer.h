@@ -34,11 +34,18 @@ struct TerminalControls {
   // column leaves the cursor waiting at the margin.
   bool autoMargins = false;
   bool waitsAtMargin = false;
+  // The line-drawing set (empty strings when the terminal has none): switching to it and back,
+  // and by VT100 name ('q', 'l', ...) the character that shows the glyph there (0 for none).
+  std::string lineDrawingOn;
+  std::string lineDrawingOff;
+  std::array<char, 128> lineDrawingCharacters{};
 };
 
 struct ShownCell {
   char32_t glyph = U' ';
   Pen pen;
+  // The glyph is the VT100 name of one in the terminal's line-drawing set.
+  bool lineDrawing = false;
   bool operator==(const ShownCell&) const = default;
 };
 
@@ -78,12 +85,15 @@ class ScreenWriter {
   void MoveTo(Position target, std::string& out);
   std::optional<std::string> RewriteUpTo(Position target) const;
   void SetPen(const Pen& pen, std::string& out);
+  void SetLineDrawing(bool on, std::string& out);
+  void AppendGlyph(const ShownCell& cell, std::string& out) const;
   void Put(Position at, const ShownCell& cell, std::string& out);
 
   TerminalControls controls_;
   std::array<std::optional<ShownCell>, kScreenRows * kScreenColumns> shown_{};
   // Unknown until the first update sets it.
   std::optional<Pen> pen_;
+  std::optional<bool> lineDrawing_;
   std::optional<Position> cursor_;
 };
 

@@ -120,6 +120,23 @@ TerminalControls ControlsOf(const TerminfoEntry& entry, PaletteDepth depth) {
   controls.eraseWithBackground = entry.Flag("bce");
   controls.autoMargins = entry.Flag("am");
   controls.waitsAtMargin = entry.Flag("xenl");
+  // acsc pairs each VT100 line-drawing name with the character that shows it on this terminal.
+  const std::string pairs = entry.String("acsc");
+  controls.lineDrawingOn = plain("smacs");
+  controls.lineDrawingOff = plain("rmacs");
+  if (pairs.empty() || controls.lineDrawingOn.empty() || controls.lineDrawingOff.empty()) {
+    controls.lineDrawingOn.clear();
+    controls.lineDrawingOff.clear();
+    return controls;
+  }
+  for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    const auto name = static_cast<unsigned char>(pairs[i]);
+    const auto shown = static_cast<unsigned char>(pairs[i + 1]);
+    // A byte from 0x80 up may be a control on a terminal that is not in UTF-8.
+    if (name < controls.lineDrawingCharacters.size() && shown >= 0x20 && shown < 0x7F) {
+      controls.lineDrawingCharacters[name] = static_cast<char>(shown);
+    }
+  }
   return controls;
 }
 

@@ -36,7 +36,8 @@ std::string WithoutDelays(std::string_view text);
 PaletteDepth PaletteDepthOf(const TerminfoEntry& entry);
 
 // What the writer sends on this terminal, delays taken out and parameters filled in. Without
-// cursor addressing (cup) the module cannot draw at all: moveTo is then empty.
+// cursor addressing (cup) the module cannot draw at all: moveTo is then empty. The line-drawing
+// set is there only with all of acsc, smacs and rmacs.
 TerminalControls ControlsOf(const TerminfoEntry& entry, PaletteDepth depth);
 
 }  // namespace xq

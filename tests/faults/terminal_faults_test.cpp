@@ -5,6 +5,10 @@
 #include <signal.h>
 
 #include <chrono>
+#include <ostream>
+#include <string_view>
+#include <tuple>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,7 +67,7 @@ TEST_P(OnEveryFunction, KeysAndMouseReportsWhileTheTerminalIsTooSmallAreDropped)
 INSTANTIATE_TEST_SUITE_P(Terminal, OnEveryFunction, testing::ValuesIn(FunctionScreens()),
                          [](const testing::TestParamInfo<FunctionScreen>& function) { return function.param.name; });
 
-// Names that, sent as raw bytes, would set the title and clear the screen of an 8-bit terminal
+// Texts that, sent as raw bytes, would set the title and clear the screen of an 8-bit terminal
 // (0x9B to 0x9D are C1 controls there), or act as C0 controls on any terminal.
 const char* const kHostileNames[] = {"\\xBC0;pwned\\xBD", "\\xBE2J", "\\x1B[2J", "\\x07\\x0E\\x9B"};
 
@@ -76,15 +80,78 @@ std::string BlockWithHostileNames() {
   return block;
 }
 
-TEST(HostileNames, ShowAsGlyphsOnAUtf8Terminal) {
-  FaultRun run(BlockWithHostileNames());
-  run.Start();
-  ASSERT_TRUE(run.session.WaitForText(3, "\u255D0;pwned\u255C", 10s));
-  EXPECT_TRUE(run.session.WaitForText(4, "\u255B2J", 1s));
-  EXPECT_TRUE(run.session.WaitForText(5, "\u2190[2J", 1s));
-  EXPECT_TRUE(run.session.WaitForText(6, "\u2022\u266B\u00A2", 1s));
-  EXPECT_EQ(run.session.RowText(1).substr(31, 19), "SYMBOL  INFORMATION");  // nothing cleared it
+// The DBU list shows each line's description.
+std::string DbuWithHostileDescriptions() {
+  std::string dbu = DemoFile("XQ.DBU");
+  dbu.replace(0, dbu.find(','), "IN/\xBC" "0;pwned\xBD");
+  return dbu;
 }
+
+// No code point from 0x80 to 0x9F: a UTF-8 terminal would take it for a C1 control.
+bool FreeOfC1Controls(std::string_view bytes) {
+  for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+    if (static_cast<unsigned char>(bytes[i]) == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) < 0xA0) return false;
+  }
+  return true;
+}
+
+size_t BytesFrom0x80(std::string_view bytes) {
+  return static_cast<size_t>(std::count_if(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; }));
+}
+
+struct HostileText {
+  const char* name;
+  std::string block;
+  std::string dbu;
+  // Each row's text as a UTF-8 terminal shows it, and as an 8-bit one does.
+  std::vector<std::tuple<int, std::string, std::string>> rows;
+};
+
+void PrintTo(const HostileText& text, std::ostream* out) { *out << text.name; }
+
+std::vector<HostileText> HostileTexts() {
+  return {
+      {"SymbolNames",
+       BlockWithHostileNames(),
+       DemoFile("XQ.DBU"),
+       {{3, "\u255D0;pwned\u255C", "\u25180;pwned\u2518"},
+        {4, "\u255B2J", "\u25182J"},
+        {5, "\u2190[2J", "<[2J"},
+        {6, "\u2022\u266B\u00A2", "\u00B7*c"},
+        {1, "SYMBOL  INFORMATION", "SYMBOL  INFORMATION"}}},
+      {"DbuDescriptions",
+       WithEntry(WithEntry(DemoFile("XQ.HND"), "functionCode", "0"), "drawingTable[0][2]", "1"),
+       DbuWithHostileDescriptions(),
+       {{3, "\u255D0;pwned\u255C", "\u25180;pwned\u2518"},
+        {1, "USER  DEFINABLE  DATABASE  UNITS", "USER  DEFINABLE  DATABASE  UNITS"}}},
+  };
+}
+
+class HostileBytes : public testing::TestWithParam<std::tuple<HostileText, bool>> {};
+
+TEST_P(HostileBytes, AreDrawnAsGlyphsAndNeverSentAsControls) {
+  const auto& [text, utf8] = GetParam();
+  FaultRun run(text.block, text.dbu);
+  // Without a UTF-8 locale the terminal is taken for an 8-bit one.
+  run.Start({utf8 ? "LANG=C.UTF-8" : "LANG=C"});
+  for (const auto& [row, shownUtf8, shownNarrow] : text.rows) {
+    EXPECT_TRUE(run.session.WaitForText(row, utf8 ? shownUtf8 : shownNarrow, 10s));
+  }
+  const std::string& said = run.session.Transcript();
+  if (utf8) {
+    EXPECT_TRUE(FreeOfC1Controls(said));
+  } else {
+    EXPECT_EQ(BytesFrom0x80(said), 0u);
+  }
+  EXPECT_EQ(said.find("\033]"), std::string::npos) << "a title was set";
+  run.session.Kill(SIGTERM);
+  EXPECT_EQ(run.session.WaitExit(10s), 128 + SIGTERM);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, HostileBytes, testing::Combine(testing::ValuesIn(HostileTexts()), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<HostileText, bool>>& c) {
+                           return std::string(std::get<0>(c.param).name) + (std::get<1>(c.param) ? "_Utf8" : "_8Bit");
+                         });
 
 }  // namespace
 }  // namespace xq::faults

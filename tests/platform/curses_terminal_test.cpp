@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -35,11 +36,12 @@ void Mark(std::string_view text) {
 }
 
 // Runs body in a child process on a new pseudo-terminal; its result is the exit status. The
-// child has no locale variables, so the terminal must find UTF-8 on its own.
+// child's locale is a UTF-8 one unless lang says otherwise ("" for none at all).
 void StartChild(e2e::PtySession& child, std::function<int()> body, int rows = kScreenRows,
-                int columns = kScreenColumns, const std::string& type = "xterm-256color") {
+                int columns = kScreenColumns, const std::string& type = "xterm-256color",
+                const std::string& lang = "C.UTF-8") {
   child.Resize(rows, columns);
-  child.StartFunction(std::move(body), {"TERM=" + type, "LANG", "ESCDELAY"});
+  child.StartFunction(std::move(body), {"TERM=" + type, lang.empty() ? "LANG" : "LANG=" + lang, "ESCDELAY"});
 }
 
 void PutText(CellGrid& grid, int row, int column, std::string_view text, int foreground = 7, int background = 0) {
@@ -77,6 +79,32 @@ int EchoEvents(CursesTerminal& terminal) {
   } catch (const Terminated& terminated) {
     terminal.Close();
     RaiseDefault(terminated.signal);
+  }
+}
+
+// Without a UTF-8 locale the terminal may take bytes from 0x80 up for controls: lines come from
+// its line-drawing set, the rest as ASCII stand-ins.
+TEST(CursesTerminalTest, OnATerminalThatIsNotInUtf8OnlyBytesBelow0x80AreDrawn) {
+  for (const char* type : {"xterm-256color", "vt100"}) {
+    e2e::PtySession child;
+    StartChild(
+        child,
+        [] {
+          CursesTerminal terminal;
+          CellGrid grid;
+          // A double box corner and line (the set has single ones), a C1 control's byte in a name
+          // (0x9B, the cent sign) and a letter.
+          PutText(grid, 1, 1, "\xc9\xcd\x9b\x82"
+                              "A");
+          terminal.Show(grid, 1, 1, false);
+          return 0;
+        },
+        kScreenRows, kScreenColumns, type, "");
+    EXPECT_EQ(child.WaitExit(5s), 0) << type;
+    const std::string& said = child.Transcript();
+    EXPECT_EQ(std::count_if(said.begin(), said.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }), 0)
+        << type;
+    EXPECT_EQ(child.RowText(1).substr(0, 9), "\u250C\u2500ceA") << type;
   }
 }
 

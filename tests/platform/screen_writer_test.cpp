@@ -172,3 +172,28 @@ TEST(ScreenWriterTest, GlyphsAreSentAsUtf8) {
 
 }  // namespace
 }  // namespace xq
+
+namespace xq {
+namespace {
+
+// A box top drawn from the line-drawing set: in once for the run of lines, out for the text, and
+// out again before anything else writes.
+TEST(ScreenWriterLineDrawing, SwitchesOncePerRunAndLeavesTheSetOnRelease) {
+  TerminalControls controls = AnsiControls();
+  controls.lineDrawingOn = "\x0e";
+  controls.lineDrawingOff = "\x0f";
+  for (const char name : {'l', 'q', 'k'}) controls.lineDrawingCharacters[static_cast<size_t>(name)] = name;
+  ScreenWriter writer(controls);
+  writer.Update(BlankFrame(), kHidden);
+  Frame frame = BlankFrame();
+  Put(frame, 1, 1, U"lqqk", kGrey);
+  Put(frame, 1, 5, U"AB", kGrey);
+  for (int column = 1; column <= 4; ++column) frame[static_cast<size_t>(column - 1)].lineDrawing = true;
+  EXPECT_EQ(writer.Update(frame, kHidden), "\x0elqqk\x0f" "AB");
+  frame[0].glyph = U'q';
+  EXPECT_EQ(writer.Update(frame, kHidden), "\x1b[1G\x0eq");
+  EXPECT_EQ(writer.Release(), "\x0f\x1b[m");
+}
+
+}  // namespace
+}  // namespace xq

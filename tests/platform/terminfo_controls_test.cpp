@@ -146,6 +146,25 @@ TEST(TerminfoControls, MovesAndColoursAreWhatTheirPatternsGive) {
   }
 }
 
+TEST(TerminfoControls, TheLineDrawingSetNeedsItsCharactersAndBothSwitches) {
+  const TerminalControls vt100 = ControlsOf(
+      FakeEntry{{{"cup", "\033[%i%p1%d;%p2%dH"}, {"acsc", "``aaqqxxjj"}, {"smacs", "\016$<2>"}, {"rmacs", "\017"}}, {}, {}},
+      PaletteDepth::None);
+  EXPECT_EQ(vt100.lineDrawingOn, "\016");
+  EXPECT_EQ(vt100.lineDrawingOff, "\017");
+  EXPECT_EQ(vt100.lineDrawingCharacters['q'], 'q');
+  EXPECT_EQ(vt100.lineDrawingCharacters['j'], 'j');
+  EXPECT_EQ(vt100.lineDrawingCharacters['l'], '\0');
+  // Shown by bytes from 0x80 up, which may be controls: as good as not there.
+  const TerminalControls mapped =
+      ControlsOf(FakeEntry{{{"acsc", "q\304xx"}, {"smacs", "\033[11m"}, {"rmacs", "\033[10m"}}, {}, {}},
+                 PaletteDepth::None);
+  EXPECT_EQ(mapped.lineDrawingCharacters['q'], '\0');
+  EXPECT_EQ(mapped.lineDrawingCharacters['x'], 'x');
+  const TerminalControls noSwitch = ControlsOf(FakeEntry{{{"acsc", "qqxx"}, {"smacs", "\016"}}, {}, {}}, PaletteDepth::None);
+  EXPECT_EQ(noSwitch.lineDrawingOn, "");
+}
+
 TEST(TerminfoControls, DelaysAreTakenOutAndEverythingElseStays) {
   const struct {
     const char* text;
