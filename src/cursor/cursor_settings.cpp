@@ -83,6 +83,26 @@ void PrintInColour(Module& m, std::string_view text, int row, int column, int co
   m.console.Print(text);
 }
 
+// Colour 15 is drawn in 7 for the length of the sample step only: white is put back when the step
+// ends, also when a driver call fails, so the block never keeps the grey.
+class WhiteShownAsGrey {
+ public:
+  explicit WhiteShownAsGrey(int16_t& colour) : colour_(colour), stored_(colour) {
+    colour_ = SampleStyleColour(stored_);
+    replaced_ = colour_ != stored_;
+  }
+  ~WhiteShownAsGrey() {
+    if (replaced_) colour_ = stored_;
+  }
+  WhiteShownAsGrey(const WhiteShownAsGrey&) = delete;
+  WhiteShownAsGrey& operator=(const WhiteShownAsGrey&) = delete;
+
+ private:
+  int16_t& colour_;
+  int16_t stored_;
+  bool replaced_ = false;
+};
+
 }  // namespace
 
 Step CursorSettings(Module& m) {
@@ -92,13 +112,10 @@ Step CursorSettings(Module& m) {
 
 Step ShowCursorSample(Module& m) {
   HandoverBlock& b = m.block;
-  // Colour 15 is drawn in 7 for the length of this step only.
-  const int16_t stored = Colour(m);
-  Colour(m) = SampleStyleColour(stored);
+  const WhiteShownAsGrey sampleColour(Colour(m));
   m.driver.Call(b.entrySetCursorStyle, {Ref{Radius(m)}, Ref{Gap(m)}, Ref{Type(m)}, Ref{Colour(m)}, kSampleLimitA, 0,
                                         Ref{b.sampleLimit}, 0});
   ToggleSample(m);
-  Colour(m) = stored;
   return Step{CursorMenu};
 }
 

@@ -227,6 +227,17 @@ TEST(CursorSettings, WhiteIsShownInLightGreyAndHandedOnAsWhite) {
   EXPECT_EQ(leaving.CursorCalls().end()[-2], leaving.ExitStyle({5, 3, 0, 143})) << "handed on unchanged";
 }
 
+// A driver that fails while the sample is shown in light grey must not leave light grey stored.
+TEST(CursorSettings, WhiteStaysStoredWhenTheSampleFails) {
+  for (const bool styleFails : {true, false}) {
+    CursorRig rig({5, 3, 0, 143});
+    rig.driver.failing = {styleFails ? rig.block.entrySetCursorStyle : rig.block.entryToggleCursorSample};
+    rig.script.Key("k");  // the error message's key
+    EXPECT_EQ(rig.Run(), Sibling::InfoMenu);
+    EXPECT_EQ(rig.Params().colour, 143) << (styleFails ? "SetCursorStyle" : "ToggleCursorSample") << " failed";
+  }
+}
+
 TEST(CursorSettings, ApplyRemovesTheSampleWithTheOldStyleThenDrawsTheNew) {
   CursorRig rig;
   rig.script.Keys("1\r8\r" "3\r2\r" "C");
