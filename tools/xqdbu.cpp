@@ -141,7 +141,7 @@ int Check(const std::string& file, const std::vector<std::string>& lines) {
                          std::to_string(dbus) + " are DBUs, the rest is kept but never used");
   }
   if (failures == 0) {
-    std::cout << file << ": " << dbus << " DBUs, all pass\n";
+    std::cout << file << ": " << dbus << (dbus == 1 ? " DBU" : " DBUs") << ", all pass\n";
     return kExitPass;
   }
   return kExitFail;

@@ -45,6 +45,8 @@ TEST(Xqdbu, TheDemoFilePasses) {
   const Outcome outcome = RunIn(dir.Path(), "check");
   EXPECT_EQ(outcome.status, 0) << outcome.output;
   EXPECT_EQ(outcome.output, "XQ.DBU: 60 DBUs, all pass\n");
+  dir.WriteFile("one.dbu", "IN,1=1\"\r\n");
+  EXPECT_EQ(RunIn(dir.Path(), "check one.dbu").output, "one.dbu: 1 DBU, all pass\n");
 }
 
 TEST(Xqdbu, NamesEveryBadLineInWords) {
