@@ -67,25 +67,27 @@ std::optional<int> DbuNumber(std::string_view text) {
   return number;
 }
 
-// What the words ask for, or the first word that does not fit (empty when there is none).
+std::string Unknown(std::string_view word) { return xq::UnknownArgumentMessage(kCommand.name, word); }
+
+// What the words ask for, or what to tell the user when they do not fit.
 std::variant<Arguments, std::string> ParseArguments(const std::vector<std::string>& words) {
-  if (words.empty()) return std::string();
+  if (words.empty()) return std::string("xqdbu: check or show? (try --help)\n");
   Arguments arguments;
   if (words[0] == "check") {
-    if (words.size() > 2) return words[2];
+    if (words.size() > 2) return Unknown(words[2]);
     if (words.size() == 2) arguments.file = words[1];
     return arguments;
   }
-  if (words[0] == "show" && words.size() >= 2) {
-    if (words.size() > 3) return words[3];
+  if (words[0] == "show") {
+    if (words.size() > 3) return Unknown(words[3]);
+    const std::optional<int> number = words.size() > 1 ? DbuNumber(words.back()) : std::nullopt;
+    if (!number) return std::string("xqdbu: show needs the number of a DBU: xqdbu show [FILE] N\n");
     arguments.command = Arguments::Command::Show;
     if (words.size() == 3) arguments.file = words[1];
-    const std::optional<int> number = DbuNumber(words.back());
-    if (!number) return words.back();
     arguments.dbu = *number;
     return arguments;
   }
-  return words[0];
+  return Unknown(words[0]);
 }
 
 // The file's bytes are in the display's character set: anything outside plain ASCII is shown
@@ -185,8 +187,7 @@ int main(int argc, char** argv) {
   if (commandLine.answered) return xq::PrintAnswer(commandLine);
   const std::variant<Arguments, std::string> parsed = ParseArguments(commandLine.operands);
   if (const std::string* refused = std::get_if<std::string>(&parsed)) {
-    std::cerr << (refused->empty() ? "xqdbu: check or show? (try --help)\n"
-                                   : xq::UnknownArgumentMessage(kCommand.name, *refused));
+    std::cerr << *refused;
     return kExitTrouble;
   }
   const Arguments* arguments = &std::get<Arguments>(parsed);

@@ -153,7 +153,7 @@ TEST(CommandLine, XqdbuTakesItsCommandsAndTheSameOptions) {
                            {{"check", "--all"}, 2, Says::Nothing, Says::Refusal, "--all"},
                            {{"frob"}, 2, Says::Nothing, Says::Refusal, "frob"},
                            {{"check", "XQ.DBU", "extra"}, 2, Says::Nothing, Says::Refusal, "extra"},
-                           {{"show", "two"}, 2, Says::Nothing, Says::Refusal, "two"},
+                           {{"show", "two"}, 2, Says::Nothing, Says::Starting, "xqdbu: show needs the number of a DBU"},
                        });
 }
 

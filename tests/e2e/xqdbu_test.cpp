@@ -95,7 +95,11 @@ TEST(Xqdbu, AFileThatCannotBeReadOrAWrongCommandExitsWithTwo) {
   EXPECT_EQ(RunIn(dir.Path(), "check").output, "xqdbu: cannot read XQ.DBU: No such file or directory\n");
   EXPECT_EQ(RunIn(dir.Path(), "check").status, 2);
   EXPECT_EQ(RunIn(dir.Path(), "").status, 2);
-  EXPECT_EQ(RunIn(dir.Path(), "show XQ.DBU").status, 2);
+  for (const char* show : {"show XQ.DBU", "show", "show XQ.DBU twelve"}) {
+    const Outcome outcome = RunIn(dir.Path(), show);
+    EXPECT_EQ(outcome.status, 2) << show;
+    EXPECT_EQ(outcome.output, "xqdbu: show needs the number of a DBU: xqdbu show [FILE] N\n") << show;
+  }
   EXPECT_EQ(RunIn(dir.Path(), "verify XQ.DBU").status, 2);
 }
 
