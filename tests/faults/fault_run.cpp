@@ -15,6 +15,7 @@ const std::vector<FunctionScreen>& FunctionScreens() {
   static const std::vector<FunctionScreen> screens = {
       {"SymbolInformation", {{"functionCode", "13"}}, 25, "BUTTON #2 to return"},
       {"DatabaseUnits", {{"functionCode", "0"}, {"drawingTable[0][2]", "1"}}, 25, "BUTTON #2 to return to INFO menu"},
+      {"TabletScaling", {{"functionCode", "0"}, {"drawingTable[0][2]", "2"}}, 25, "Do you want to scale your tablet ?"},
       {"CursorSettings", {{"functionCode", "0"}, {"drawingTable[0][2]", "3"}}, 22, "Change?   1>Radius 2>Gap"},
   };
   return screens;

@@ -1,0 +1,85 @@
+// A long run keeps its resident set flat: ten thousand moves through the DBU list and a
+// thousand rounds through the refusal of a broken definition and back to the list, in one run.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "fault_run.h"
+
+namespace xq::faults {
+namespace {
+
+using namespace std::chrono_literals;
+
+// VmRSS of the process, in KiB.
+long ResidentKib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
+// Down and up again, the mark back where it was after an even number.
+std::string ListMoves(int moves) {
+  std::string keys;
+  for (int i = 0; i < moves; ++i) keys += e2e::KeyBytes(i % 2 == 0 ? e2e::NamedKey::Down : e2e::NamedKey::Up);
+  return keys;
+}
+
+// The marked DBU chosen for a change, its definition refused, "NO" to redefining it: the list again.
+std::string RefusalRounds(int rounds) {
+  std::string keys;
+  for (int i = 0; i < rounds; ++i) keys += "x\r\r";
+  return keys;
+}
+
+// Bytes a write. The module takes in all the input that has come before it acts on any, so a
+// script sent at once would measure the queue it made, not the run: each burst is let settle.
+constexpr size_t kBurst = 960;
+
+// Sends the keys a burst at a time, each taken in and answered before the next.
+testing::AssertionResult Type(PtySession& session, const std::string& keys) {
+  for (size_t at = 0; at < keys.size(); at += kBurst) {
+    session.Send(keys.substr(at, kBurst));
+    if (testing::AssertionResult settled = session.WaitForQuiet(20ms, 10s); !settled) return settled;
+  }
+  return testing::AssertionSuccess();
+}
+
+TEST(LongRun, KeepsTheResidentSetFlat) {
+  std::string dbu = DemoFile("XQ.DBU");
+  const size_t second = dbu.find('\n') + 1;
+  dbu.replace(second, dbu.find('\n', second) - second, "IN.1/tenth inch,broken");
+  FaultRun run(WithEntry(WithEntry(DemoFile("XQ.HND"), "functionCode", "0"), "drawingTable[0][2]", "1"), dbu);
+  run.dbu = dbu;
+  // The allocator's own quarantine would grow with every allocation under the address sanitizer.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  run.Start({"ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") + ":quarantine_size_mb=0"});
+  ASSERT_TRUE(run.session.WaitForText(25, "BUTTON #2 to return to INFO menu", 10s));
+  run.session.Key(e2e::NamedKey::Down);
+  ASSERT_TRUE(run.session.WaitForText(4, "IN.1", 5s));
+
+  // Once through everything, so that what is allocated once is there at the start.
+  ASSERT_TRUE(Type(run.session, ListMoves(640) + RefusalRounds(640)));
+  const long start = ResidentKib(run.session.Pid());
+
+  ASSERT_TRUE(Type(run.session, ListMoves(10'000)));
+  ASSERT_TRUE(Type(run.session, RefusalRounds(1'000)));
+  const long end = ResidentKib(run.session.Pid());
+
+  ASSERT_GT(start, 0);
+  EXPECT_LT(end - start, 256) << "resident set " << start << " KiB at the start, " << end << " KiB at the end";
+  EXPECT_TRUE(run.session.WaitForText(25, "BUTTON #2 to return to INFO menu", 5s));
+  run.session.Kill(SIGTERM);
+  EXPECT_EQ(run.session.WaitExit(10s), 128 + SIGTERM);
+  EXPECT_TRUE(run.FilesUntouched());
+}
+
+}  // namespace
+}  // namespace xq::faults
