@@ -134,6 +134,15 @@ void PrintTable(std::ostream& out, const ScenarioSamples& samples) {
                      RatioText(toFloor), RatioText(toDialog), TargetText(row.targets),
                      Verdict(row.targets, ours, toFloor, toDialog)});
   }
+  // A scenario that dialog has nothing like shows no columns of it.
+  if (!samples.dialog) {
+    constexpr size_t kDialogColumn = 3;
+    constexpr size_t kToDialogColumn = 5;
+    for (Line& line : lines) {
+      line.erase(line.begin() + kToDialogColumn);
+      line.erase(line.begin() + kDialogColumn);
+    }
+  }
   // Each column as wide as its widest cell, two blanks apart.
   std::vector<size_t> widths(lines.front().size(), 0);
   for (const Line& line : lines) {
