@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "console/number_text.h"
@@ -19,6 +20,23 @@ std::string WholeDigits(float value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(std::trunc(value)));
   return buffer;
+}
+
+// The length of one unit of a fraction as the console writes it, but with the digits written out
+// where the console uses its exponent form (1/256 is " 3.90625E-03"): the module's numeric
+// reading stops at the "E", and the set tests read this text again. The length is at most 1
+// (the denominator is a whole multiple of the numerator), so only negative exponents occur.
+std::string FractionLengthText(float length) {
+  const std::string text = NumberText(length);
+  const size_t e = text.find('E');
+  if (e == std::string::npos) return text;
+  const int exponent = std::atoi(text.c_str() + e + 1);
+  if (exponent >= 0) return text;
+  std::string digits;
+  for (size_t i = 1; i < e; ++i) {
+    if (text[i] != '.') digits += text[i];
+  }
+  return text.substr(0, 1) + "." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
 }
 
 class LineDecoder {
@@ -102,7 +120,7 @@ class LineDecoder {
     const std::string unit = right.substr(skipped);
     if (unit.empty()) return DbuRefusal::NoUnitAfterFraction;
     row[2] = unit.substr(0, kUnitTextCells);
-    row[1] = NumberText(value / denominator);
+    row[1] = FractionLengthText(value / denominator);
     return DbuRefusal::None;
   }
 

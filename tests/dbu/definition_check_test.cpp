@@ -31,6 +31,9 @@ TEST(DecodeDbuLine, FillsTheWorkTableOfALineThatPasses) {
       {"IN16/x/y,1=1/16\"", {{"IN16", "16", " 1"}, {"1", " .0625", "\""}}},
       {"INCHES8,1=2/16\"", {{"INCHES", "8", " 1"}, {"1", " .125", "\""}}},
       {"HALF,1=.5/8\"", {{"HALF", "16", " 1"}, {"1", " .0625", "\""}}},
+      // A length the console would write with an exponent is written out, so that it reads back.
+      {"IN256,1=1/256\"", {{"IN256", "256", " 1"}, {"1", " .00390625", "\""}}},
+      {"DOTS,1=1/1200\",14400=1'", {{"DOTS", "1200", " 2"}, {"1", " .0008333334", "\""}, {"14400", "1", "'"}}},
       // Only the first fraction counts as one; the second is a plain unit "/8" and an inch mark.
       {"TWO,1=1/16\",32=1/8\"", {{"TWO", "16", " 2"}, {"1", " .0625", "\""}, {"32", "1", "/8\""}}},
       // The blanks that end the number run start the unit text, which is cut to 6 cells.
