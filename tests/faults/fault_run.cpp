@@ -39,6 +39,14 @@ std::string WithEntry(std::string block, std::string_view name, std::string_view
   return block + line + "\n";
 }
 
+std::vector<std::string> Seen(const e2e::TerminalScreen& screen) {
+  std::vector<std::string> seen;
+  for (int row = 1; row <= screen.Rows(); ++row) {
+    seen.push_back(screen.RowText(row) + "|" + screen.ForegroundRow(row) + "|" + screen.BackgroundRow(row));
+  }
+  return seen;
+}
+
 FaultRun::FaultRun(std::string blockText, std::string dbuText) : block(std::move(blockText)), dbu(std::move(dbuText)) {}
 
 void FaultRun::Start(std::vector<std::string> envChanges) {

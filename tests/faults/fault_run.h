@@ -34,6 +34,10 @@ std::string DemoFile(std::string_view name);
 // The block with the entry's line set to value (appended when absent).
 std::string WithEntry(std::string block, std::string_view name, std::string_view value);
 
+// What the user sees: every row's text and colours, one string a row.
+std::vector<std::string> Seen(const e2e::TerminalScreen& screen);
+inline std::vector<std::string> Seen(const PtySession& session) { return Seen(session.Terminal()); }
+
 // One run of the module on a copy of the demo block and DBU file.
 class FaultRun {
  public:

@@ -205,13 +205,18 @@ class OwnDisk : public testing::Test {
   void SetUp() override {
     if (!PrivateMount::Available()) GTEST_SKIP() << "no right to mount";
   }
+  // A small tmpfs as the working directory, with the block and the DBU file on it.
+  PrivateMount DiskWithTheFiles() const {
+    PrivateMount disk = PrivateMount::Tmpfs(run.dir.WorkDir(), 64 * 1024);
+    run.dir.WriteBlock(run.block);
+    run.dir.WriteWorkFile("XQ.DBU", run.dbu);
+    return disk;
+  }
   FaultRun run{WithEntry(DemoFile("XQ.HND"), "drawingTable[0][2]", "0")};
 };
 
 TEST_F(OwnDisk, AFullOneFailsTheSaveWithItsReasonAndKeepsTheOldBlock) {
-  const PrivateMount disk = PrivateMount::Tmpfs(run.dir.WorkDir(), 64 * 1024);
-  run.dir.WriteBlock(run.block);
-  run.dir.WriteWorkFile("XQ.DBU", run.dbu);
+  const PrivateMount disk = DiskWithTheFiles();
   disk.FillUp();
   run.session.Start({run.dir.Module()}, run.dir.WorkDir());
   EXPECT_EQ(run.session.WaitExit(10s), 3);
@@ -224,9 +229,7 @@ TEST_F(OwnDisk, AFullOneFailsTheSaveWithItsReasonAndKeepsTheOldBlock) {
 
 // Refused at the start, before the user does any work that could not be saved.
 TEST_F(OwnDisk, AReadOnlyOneIsRefusedBeforeTheTerminalIsTouched) {
-  const PrivateMount disk = PrivateMount::Tmpfs(run.dir.WorkDir(), 64 * 1024);
-  run.dir.WriteBlock(run.block);
-  run.dir.WriteWorkFile("XQ.DBU", run.dbu);
+  const PrivateMount disk = DiskWithTheFiles();
   disk.MakeReadOnly();
   run.session.Start({run.dir.Module()}, run.dir.WorkDir());
   EXPECT_EQ(run.session.WaitExit(10s), 2);

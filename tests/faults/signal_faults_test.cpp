@@ -55,14 +55,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
                            return std::string(std::get<0>(c.param).name) + "_" + SignalName(std::get<1>(c.param));
                          });
 
-// What the user sees: every row's text and colours.
-std::vector<std::string> Seen(const e2e::TerminalScreen& screen) {
-  std::vector<std::string> seen;
-  for (int row = 1; row <= screen.Rows(); ++row) seen.push_back(screen.RowText(row) + "|" + screen.ForegroundRow(row));
-  return seen;
-}
-std::vector<std::string> Seen(const PtySession& session) { return Seen(session.Terminal()); }
-
 // The screen that the bytes alone draw on a blank terminal.
 std::vector<std::string> DrawnBy(std::string_view bytes) {
   e2e::TerminalScreen screen(e2e::kDefaultRows, e2e::kDefaultColumns);

@@ -19,37 +19,27 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// What the user sees: every row's text and colours.
-std::vector<std::string> Seen(const PtySession& session) {
-  std::vector<std::string> seen;
-  for (int row = 1; row <= session.Terminal().Rows(); ++row) {
-    seen.push_back(session.RowText(row) + "|" + session.Terminal().ForegroundRow(row) + "|" +
-                   session.Terminal().BackgroundRow(row));
+// The function's first screen, then the terminal too small for it, with the screen it showed.
+class OnEveryFunction : public testing::TestWithParam<FunctionScreen> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(run.StartAt(GetParam()));
+    ASSERT_TRUE(run.session.WaitForQuiet(100ms, 5s));
+    before = Seen(run.session);
+    run.session.Resize(20, 60);
+    ASSERT_TRUE(run.session.WaitForTextAnywhere("80 x 25", 5s));
   }
-  return seen;
-}
-
-class OnEveryFunction : public testing::TestWithParam<FunctionScreen> {};
+  FaultRun run;
+  std::vector<std::string> before;
+};
 
 TEST_P(OnEveryFunction, AResizeBelowTheScreenAndBackRedrawsItExactly) {
-  FaultRun run;
-  ASSERT_TRUE(run.StartAt(GetParam()));
-  ASSERT_TRUE(run.session.WaitForQuiet(100ms, 5s));
-  const std::vector<std::string> before = Seen(run.session);
-  run.session.Resize(20, 60);
-  ASSERT_TRUE(run.session.WaitForTextAnywhere("80 x 25", 5s));
   run.session.Resize(25, 80);
   EXPECT_TRUE(run.session.WaitFor([&](const PtySession& s) { return Seen(s) == before; }, 5s, "the same screen"));
 }
 
 // The user could not see what they would do.
 TEST_P(OnEveryFunction, KeysAndMouseReportsWhileTheTerminalIsTooSmallAreDropped) {
-  FaultRun run;
-  ASSERT_TRUE(run.StartAt(GetParam()));
-  ASSERT_TRUE(run.session.WaitForQuiet(100ms, 5s));
-  const std::vector<std::string> before = Seen(run.session);
-  run.session.Resize(20, 60);
-  ASSERT_TRUE(run.session.WaitForTextAnywhere("80 x 25", 5s));
   run.session.Key(e2e::NamedKey::Down, 2);
   run.session.Send("x1\r");
   run.session.MouseClick(3, 3, e2e::MouseButton::Left);
