@@ -18,9 +18,10 @@ namespace {
 
 // Every signal whose default ends the process, but for the ones a fault in the process raises:
 // they arrive from outside, so the run can stop where it is and give the terminal back.
-constexpr std::array<int, 15> kTerminatingFixed = {SIGTERM, SIGINT,    SIGHUP,  SIGQUIT, SIGUSR1,
-                                                   SIGUSR2, SIGPIPE,   SIGALRM, SIGVTALRM, SIGPROF,
-                                                   SIGXCPU, SIGXFSZ,   SIGIO,   SIGPWR,  SIGSTKFLT};
+constexpr std::array<int, 15> kTerminatingFixed = {
+    SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM,
+    SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO, SIGPWR, SIGSTKFLT,
+};
 // Raised by a fault of the process itself, which cannot go on.
 constexpr std::array<int, 7> kFatal = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGTRAP, SIGSYS};
 
