@@ -45,7 +45,19 @@ CommandLine ReadCommandLine(std::span<const char* const> arguments, const Comman
 }
 
 std::string UnknownArgumentMessage(std::string_view commandName, std::string_view argument) {
-  return std::string(commandName) + ": unknown argument '" + std::string(argument) + "' (try --help)\n";
+  // The argument is the user's own, but it is echoed to a terminal: no byte of it may act there.
+  std::string shown;
+  for (const char c : argument) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte < 127) {
+      shown += c;
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      shown += escaped;
+    }
+  }
+  return std::string(commandName) + ": unknown argument '" + shown + "' (try --help)\n";
 }
 
 int PrintAnswer(const CommandLine& line) {

@@ -138,6 +138,8 @@ TEST(CommandLine, XqsetRunsOnlyWithoutArgumentsAndExplainsItselfOtherwise) {
                            {{"--version", "--help"}, 0, Says::Version, Says::Nothing},
                            {{"--help", "--bogus"}, 0, Says::Usage, Says::Nothing},
                            {{"--bogus", "--help"}, 2, Says::Nothing, Says::Refusal, "--bogus"},
+                           // Echoed to a terminal, so no byte of it may act as a control there.
+                           {{"\x1b]0;x\x07\xC3\xA9"}, 2, Says::Nothing, Says::Refusal, "\\x1B]0;x\\x07\\xC3\\xA9"},
                        });
 }
 
