@@ -112,7 +112,8 @@ xq::bench::ScenarioSamples Measure(const xq::bench::Scenario& scenario, const xq
     if (dump) std::cerr << "\n";
     const xq::bench::RunFigures module = scenario.module(options, dump);
     samples.module.Add(module);
-    samples.floor.Add(floor.RunOnce(module.firstFrame, dump));
+    // A scenario that did not take the first screen has nothing for the floor to write.
+    if (!module.firstFrame.empty()) samples.floor.Add(floor.RunOnce(module.firstFrame, dump));
     if (scenario.dialog) samples.dialog->Add(scenario.dialog(options, dump));
   }
   progress.Done();
