@@ -81,6 +81,10 @@ int main(int argc, char* argv[]) {
     std::cerr << kBlockFile << " is read-only\n";
     return kExitBadBlock;
   }
+  if (!xq::MayReplace(kBlockFile)) {
+    std::cerr << kBlockFile << " cannot be written back: its directory is read-only\n";
+    return kExitBadBlock;
+  }
   // What saves of a run that was killed left behind.
   xq::RemoveAbandonedTemporaries(kBlockFile);
   xq::RemoveAbandonedTemporaries(kDbuFile);

@@ -279,4 +279,11 @@ bool MayWrite(const std::string& path) {
   return errno != EACCES && errno != EROFS && errno != EPERM;
 }
 
+bool MayReplace(const std::string& path) {
+  std::filesystem::path directory = std::filesystem::path(LinkTarget(path)).parent_path();
+  if (directory.empty()) directory = ".";
+  if (::access(directory.c_str(), W_OK | X_OK) == 0) return true;
+  return errno != EACCES && errno != EROFS && errno != EPERM;
+}
+
 }  // namespace xq

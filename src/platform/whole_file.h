@@ -60,4 +60,8 @@ void RemoveAbandonedTemporaries(const std::string& path);
 // read-only file system; true when it does not exist.
 bool MayWrite(const std::string& path);
 
+// Whether this user may replace the file at path: a replace creates a file beside it (beside
+// the file a link points to) and renames it, so that directory must be writable to them.
+bool MayReplace(const std::string& path);
+
 }  // namespace xq

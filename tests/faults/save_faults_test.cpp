@@ -237,6 +237,27 @@ TEST_F(OwnDisk, AReadOnlyOneIsRefusedBeforeTheTerminalIsTouched) {
   EXPECT_TRUE(run.FilesUntouched());
 }
 
+// The save puts a new file beside the block; where the user may not, the run is refused at the
+// start instead of failing after the user's work. Root may write anywhere, so as root the module
+// runs as an unprivileged user.
+TEST(NotWritableDirectory, IsRefusedBeforeTheTerminalIsTouched) {
+  FaultRun run;
+  run.dir.WriteBlock(run.block);
+  run.dir.WriteWorkFile("XQ.DBU", run.dbu);
+  namespace fs = std::filesystem;
+  const fs::path work = run.dir.WorkDir();
+  fs::permissions(work.parent_path(), fs::perms(0755));
+  fs::permissions(work / "XQ.HND", fs::perms(0666));
+  fs::permissions(work / "XQ.DBU", fs::perms(0666));
+  fs::permissions(work, fs::perms(0555));
+  if (geteuid() == 0) run.launcher = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  run.Start();
+  EXPECT_EQ(run.session.WaitExit(10s), 2);
+  fs::permissions(work, fs::perms(0755));
+  EXPECT_EQ(run.session.Transcript(), "XQ.HND cannot be written back: its directory is read-only\r\n");
+  EXPECT_TRUE(run.FilesUntouched());
+}
+
 // The link stays, and the file it points to is replaced in its own directory.
 TEST(SymlinkedBlock, ReplacesTheFileItPointsTo) {
   FaultRun run;
