@@ -3,6 +3,7 @@
 #include "console/key_input.h"
 #include "console/number_text.h"
 #include "console/screen_text.h"
+#include "dbu/work_table.h"
 #include "module/table_element.h"
 #include "platform/pc_colours.h"
 
@@ -75,6 +76,7 @@ void ReportDbuListError(Module& m) {
   m.console.Locate(kStatusRow, 1);
   m.console.Print("Error in XQ.DBU...     Any key back to INFO menu");
   WaitKey(m);
+  RestoreWorkTable(m);
 }
 
 }  // namespace xq

@@ -31,9 +31,8 @@ int DbuNumberColumn(int itemStart, int item);
 // the last two digits.
 std::string TwoCellItemNumber(int item);
 
-// ShowList stopped at a line it could not show: says so and waits for a key. The work table is
-// left alone: the list stops at its first drawing, before a pick saved it, so it still holds the
-// current DBU, and the backup is an older visit's. The function then goes on with
+// ShowList stopped at a line it could not show: says so, waits for a key and puts the work
+// table back as it was before the DBU function changed it. The function then goes on with
 // frame.running.wayOut.
 void ReportDbuListError(Module& m);
 

@@ -32,7 +32,7 @@ TEST(DbuListEntryOf, SplitsTheTextBeforeTheFirstCommaIntoNameAndDescription) {
   for (const Case& c : cases) EXPECT_EQ(DbuListEntryOf(c.line), c.entry) << c.line;
 }
 
-TEST(ReportDbuListError, SaysSoAndWaitsForAKeyLeavingTheWorkTableAlone) {
+TEST(ReportDbuListError, SaysSoWaitsForAKeyAndRestoresTheWorkTable) {
   Rig rig;
   rig.m.list.items = DbuListItems();
   rig.m.list.listHeading = "  #  DBU    Description  ";
@@ -55,7 +55,7 @@ TEST(ReportDbuListError, SaysSoAndWaitsForAKeyLeavingTheWorkTableAlone) {
   EXPECT_EQ(rig.At(24, 1).foreground, 12);
   EXPECT_EQ(rig.Row(25), "");
   EXPECT_TRUE(rig.script.Empty());  // the key was waited for
-  EXPECT_EQ(rig.block.workTable[2][1], "changed");
+  EXPECT_EQ(rig.block.workTable, rig.block.workTableBackup);
 }
 
 }  // namespace
