@@ -75,8 +75,8 @@ DatabaseUnitsBench::DatabaseUnitsBench(const std::filesystem::path& demoDir)
                                                 "functionCode = " + std::to_string(kNotSymbolInformation)));
   const int tabletX = IntegerEntry(block_, "tabletX").value_or(0);
   const int tabletY = IntegerEntry(block_, "tabletY").value_or(0);
-  tabletColumn0_ = tabletX / kTabletCountsPerCell;
-  tabletRow0_ = kScreenRows - 1 - tabletY / kTabletCountsPerCell;
+  tabletColumn0_ = tabletX / kDefaultTabletCountsPerCell;
+  tabletRow0_ = kScreenRows - 1 - tabletY / kDefaultTabletCountsPerCell;
 }
 
 RunFigures DatabaseUnitsBench::RunOnce(const BenchOptions& options, bool dump) const {

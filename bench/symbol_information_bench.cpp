@@ -82,8 +82,8 @@ SymbolInformationBench::SymbolInformationBench(const std::filesystem::path& demo
   symbolNames_ = SymbolNames(block);
   const int tabletX = IntegerEntry(block, "tabletX").value_or(0);
   const int tabletY = IntegerEntry(block, "tabletY").value_or(0);
-  tabletColumn0_ = tabletX / kTabletCountsPerCell;
-  tabletRow0_ = kScreenRows - 1 - tabletY / kTabletCountsPerCell;
+  tabletColumn0_ = tabletX / kDefaultTabletCountsPerCell;
+  tabletRow0_ = kScreenRows - 1 - tabletY / kDefaultTabletCountsPerCell;
 }
 
 bool SymbolInformationBench::ShowsSymbolInformation(const PtySession& session) const {

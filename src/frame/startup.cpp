@@ -38,6 +38,9 @@ Step StartUp(Module& m) {
   const bool fastTablet = m.block.tabletType == kFastTablet;
   m.frame.pollPauseCount = fastTablet ? 0 : 3500;
   m.frame.tabletDivisor = fastTablet ? 7 : 14;
+  // The mouse stands in for that tablet: coarser counts for the smaller divisor, so one cell of
+  // mouse travel is the same motion for every tablet.
+  m.input.UseTabletDivisor(m.frame.tabletDivisor);
   m.frame.dbuTableChanged = 0;
   m.frame.firstNumericField = 1;
   m.frame.anchorX = m.block.tabletX;

@@ -98,6 +98,7 @@ class CursesTerminal::Session {
   bool NextEvent(InputEvent& event);
   void WaitForInput();
   void Rest(std::chrono::microseconds duration);
+  void UseTabletCountsPerCell(int counts) { tabletMouse_.UseCountsPerCell(counts); }
 
  private:
   void SetUpColours();
@@ -478,6 +479,11 @@ void CursesTerminal::WaitForInput() {
 void CursesTerminal::Rest(std::chrono::microseconds duration) {
   assert(session_ && "the terminal is used after Close");
   session_->Rest(duration);
+}
+
+void CursesTerminal::UseTabletCountsPerCell(int counts) {
+  assert(session_ && "the terminal is used after Close");
+  session_->UseTabletCountsPerCell(counts);
 }
 
 }  // namespace xq

@@ -32,6 +32,7 @@ class CursesTerminal final : public Terminal {
   void WaitForInput() override;
   // Ends at once with Terminated on a terminating signal; a stop and a resize do not end it.
   void Rest(std::chrono::microseconds duration) override;
+  void UseTabletCountsPerCell(int counts) override;
 
  private:
   class Session;

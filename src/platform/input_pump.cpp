@@ -7,8 +7,6 @@
 namespace xq {
 
 namespace {
-// Tablet counts per pointer motion unit: 8 units a cell, as the tablet gives at its divisor.
-constexpr int kCountsPerPointerUnit = kTabletCountsPerCell / 8;
 // Reports held behind an unread press; past this many the newest replaces the last one held.
 constexpr size_t kMostHeldReports = 32;
 }  // namespace
@@ -100,11 +98,11 @@ void InputPump::TakePointerMotion(int16_t& dx, int16_t& dy, int16_t& status) {
     pointerAnchorY_ = y;
     pointerAnchored_ = fresh;
   }
-  const int unitsX = (x - pointerAnchorX_) / kCountsPerPointerUnit;
-  const int unitsY = (y - pointerAnchorY_) / kCountsPerPointerUnit;
+  const int unitsX = (x - pointerAnchorX_) / countsPerPointerUnit_;
+  const int unitsY = (y - pointerAnchorY_) / countsPerPointerUnit_;
   // Keep the remainder in the anchor so slow motion is not lost.
-  pointerAnchorX_ = ToInt16(pointerAnchorX_ + unitsX * kCountsPerPointerUnit);
-  pointerAnchorY_ = ToInt16(pointerAnchorY_ + unitsY * kCountsPerPointerUnit);
+  pointerAnchorX_ = ToInt16(pointerAnchorX_ + unitsX * countsPerPointerUnit_);
+  pointerAnchorY_ = ToInt16(pointerAnchorY_ + unitsY * countsPerPointerUnit_);
   dx = ToInt16(unitsX);
   dy = ToInt16(unitsY);
   status = 0;

@@ -49,6 +49,13 @@ class InputPump {
     tabletY_ = y;
   }
 
+  // The tablet's counts a cell from the divisor the module reads it with: one cell of mouse
+  // travel is then kMotionUnitsPerCell motion units for every tablet.
+  void UseTabletDivisor(int divisor) {
+    countsPerPointerUnit_ = divisor;
+    terminal_.UseTabletCountsPerCell(kMotionUnitsPerCell * divisor);
+  }
+
   // Whether a read has taken a tablet report yet; the poll that takes the first one starts
   // measuring motion there, so the first touch moves nothing.
   bool TabletHasReported() const { return tabletReported_; }
@@ -75,6 +82,8 @@ class InputPump {
   int16_t unreadPress_ = 0;
   size_t keysBeforePress_ = 0;
   std::deque<InputEvent> heldReports_;
+  // Tablet counts per pointer motion unit: a cell of mouse travel is kMotionUnitsPerCell units.
+  int countsPerPointerUnit_ = kDefaultTabletCountsPerCell / kMotionUnitsPerCell;
   int16_t pointerAnchorX_ = 0;
   int16_t pointerAnchorY_ = 0;
   bool pointerAnchored_ = false;

@@ -31,8 +31,8 @@ const std::array<ButtonBits, 3> kButtons = {{
 }  // namespace
 
 void TabletMouse::Translate(int column0, int row0, uint32_t buttonState, std::vector<InputEvent>& reports) {
-  const int16_t x = TabletXForCell(std::clamp(column0, 0, kScreenColumns - 1));
-  const int16_t y = TabletYForCell(std::clamp(row0, 0, kScreenRows - 1));
+  const int16_t x = TabletXForCell(std::clamp(column0, 0, kScreenColumns - 1), countsPerCell_);
+  const int16_t y = TabletYForCell(std::clamp(row0, 0, kScreenRows - 1), countsPerCell_);
   const mmask_t state = buttonState;
   bool reported = false;
   for (size_t i = 0; i < kButtons.size(); ++i) {

@@ -16,8 +16,11 @@ class TabletMouse {
  public:
   // One curses mouse event: a 0-based cell (clamped to the grid) and its button state bits.
   void Translate(int column0, int row0, uint32_t buttonState, std::vector<InputEvent>& reports);
+  // The counts a cell gives: an absolute tablet, so the same cell always gives the same counts.
+  void UseCountsPerCell(int counts) { countsPerCell_ = counts; }
 
  private:
+  int countsPerCell_ = kDefaultTabletCountsPerCell;
   // curses' buttons 1 (left), 2 (middle) and 3 (right).
   std::array<bool, 3> down_{};
 };

@@ -13,9 +13,12 @@
 
 namespace xq {
 
-// Tablet counts per cell of mouse travel, on both axes: one cell is then 8 motion units at the
-// default divisor of 14, so the digit bar and the list rows follow the mouse one to one.
-inline constexpr int kTabletCountsPerCell = 112;
+// Motion units one cell of mouse travel gives, whatever divisor the tablet is read with: the
+// digit bar and the list rows then follow the mouse one to one.
+inline constexpr int kMotionUnitsPerCell = 8;
+// Tablet counts per cell of mouse travel, on both axes, at the default divisor of 14. A tablet
+// read with another divisor reports coarser or finer counts: the module says so when it starts.
+inline constexpr int kDefaultTabletCountsPerCell = kMotionUnitsPerCell * 14;
 
 // Buttons as the tablet reports them.
 enum class TabletButton : int16_t { None = 0, One = 1, Two = 2, Other = 3 };
@@ -49,6 +52,8 @@ class Terminal {
   // Waits for the duration; input that arrives meanwhile stays queued. A terminal that can be
   // signalled ends the wait at once with Terminated when a terminating signal arrives.
   virtual void Rest(std::chrono::microseconds duration) { std::this_thread::sleep_for(duration); }
+  // The tablet counts a cell of mouse travel gives from now on (kDefaultTabletCountsPerCell until told).
+  virtual void UseTabletCountsPerCell(int counts) = 0;
 };
 
 // A terminating signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT, ...) arrived: the run ends without
@@ -62,11 +67,11 @@ struct Terminated {
 namespace xq {
 
 // Where the mouse at a 0-based cell stands on the tablet: the middle of the cell, y upwards.
-inline int16_t TabletXForCell(int column0) {
-  return ToInt16(column0 * kTabletCountsPerCell + kTabletCountsPerCell / 2);
+inline int16_t TabletXForCell(int column0, int countsPerCell = kDefaultTabletCountsPerCell) {
+  return ToInt16(column0 * countsPerCell + countsPerCell / 2);
 }
-inline int16_t TabletYForCell(int row0) {
-  return ToInt16((kScreenRows - 1 - row0) * kTabletCountsPerCell + kTabletCountsPerCell / 2);
+inline int16_t TabletYForCell(int row0, int countsPerCell = kDefaultTabletCountsPerCell) {
+  return ToInt16((kScreenRows - 1 - row0) * countsPerCell + countsPerCell / 2);
 }
 
 }  // namespace xq

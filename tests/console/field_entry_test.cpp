@@ -159,6 +159,27 @@ TEST(EnterNumber, ATypedKeyPutsThePointerJustInsideItsCell) {
   EXPECT_EQ(leaving.m.entry.digitPointer, 81);
 }
 
+TEST(EnterNumber, TheMouseReachesEveryDigitCellOneCellAtATimeWhateverTheTablet) {
+  for (const int16_t type : {int16_t{3}, int16_t{7}}) {
+    for (int digit = 0; digit <= 9; ++digit) {
+      HandoverBlock block = StandInBlock();
+      block.tabletType = type;
+      Rig rig(block);
+      StartUp(rig.m);
+      rig.m.entry.entryText = " 0";
+      rig.m.entry.numberMin = 0;
+      rig.m.entry.numberMax = 9;
+      rig.m.entry.numberWidth = 1;
+      // The first touch on the bar's cell 0 moves nothing; then one cell of travel a poll.
+      for (int cell = 0; cell <= digit; ++cell) rig.script.Later().Mouse(25, 29 + cell);
+      rig.script.Later().Mouse(25, 29 + digit, TabletButton::One);
+      rig.script.Later().Mouse(25, 29 + digit, TabletButton::Two);
+      EnterNumber(rig.m);
+      EXPECT_EQ(rig.m.entry.entryText, std::to_string(digit) + " ") << "type " << type;
+    }
+  }
+}
+
 TEST(EnterNumber, OneTabletMoveTravelsAtMostTwoCellsAndPausesOnce) {
   FieldRig rig;
   rig.Field(" 0", 0, 99, 1);

@@ -36,9 +36,12 @@ struct CursorJourney : testing::Test {
   PtySession session;
   int mouseColumn0 = -1;
 
-  void Start(Style style) {
+  void Start(Style style, int tabletType = 3) {
     dir.AddRecordingSibling("XQINFO.EXE");
-    dir.WriteBlock(CursorBlock(style));
+    std::string block = CursorBlock(style);
+    const std::string standInType = "tabletType = 3\n";
+    block.replace(block.find(standInType), standInType.size(), "tabletType = " + std::to_string(tabletType) + "\n");
+    dir.WriteBlock(block);
     session.Start({dir.Module()}, dir.WorkDir());
     ASSERT_TRUE(AtMenu());
   }
@@ -178,6 +181,15 @@ TEST_F(CursorJourney, EachParameterByTheMouseAndTheCellMarkedCLeaves) {
   EXPECT_TRUE(Has(block, "cursorParams[2] = 3"));
   EXPECT_TRUE(Has(block, "cursorParams[3] = 1"));
   EXPECT_TRUE(Has(block, "cursorParams[4] = 137"));
+}
+
+TEST_F(CursorJourney, TheFastTabletReachesEveryDigitCellByTheMouse) {
+  // Read with the smaller divisor, the tablet's counts are coarser: still one cell a cell.
+  ASSERT_NO_FATAL_FAILURE(Start({5, 3, 0, 142}, 7));
+  ASSERT_NO_FATAL_FAILURE(EnterByMouse({1}));
+  ASSERT_TRUE(session.WaitForText(22, "Select new radius (1 to 10)", 5s));
+  ASSERT_NO_FATAL_FAILURE(EnterByMouse({9}));  // the box on each cell from 0 to 9 on the way
+  LeaveExpecting({9, 3, 0, 142});
 }
 
 TEST_F(CursorJourney, FullScreenRefusesRadiusAndGapButNotTypeOrColour) {

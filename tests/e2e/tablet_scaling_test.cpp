@@ -28,8 +28,13 @@ float FloatEntry(const std::string& block, const std::string& name) { return std
 struct ScalingJourney : testing::Test {
   ModuleDir dir;
   PtySession session;
-  void SetUp() override {
-    dir.WriteBlock(StandInBlockText("drawingTable[0][2] = 2\nscalingDeclined = 1\ntabletX = 4480\ntabletY = 1400\n"));
+  void SetUp() override { Begin(3); }
+  void Begin(int tabletType) {
+    std::string block =
+        StandInBlockText("drawingTable[0][2] = 2\nscalingDeclined = 1\ntabletX = 4480\ntabletY = 1400\n");
+    const std::string standInType = "tabletType = 3\n";
+    block.replace(block.find(standInType), standInType.size(), "tabletType = " + std::to_string(tabletType) + "\n");
+    dir.WriteBlock(block);
     session.Start({dir.Module()}, dir.WorkDir());
     ASSERT_TRUE(session.WaitForText(25, "Do you want to scale your tablet ?", 10s));
   }
@@ -112,6 +117,27 @@ TEST_F(ScalingJourney, EscapeInAValueAbortsWithTheCornersKept) {
   EXPECT_EQ(Entry(block, "drawLowerLeftX"), std::to_string(CountsX(2)));
   EXPECT_EQ(Entry(block, "drawLowerLeftValueX"), "0");
   EXPECT_EQ(Entry(block, "drawScaleX"), "0");
+}
+
+// The tablet read with the smaller divisor reports half the counts a cell: the factors follow them.
+struct FastTabletScalingJourney : ScalingJourney {
+  void SetUp() override { Begin(7); }
+};
+
+TEST_F(FastTabletScalingJourney, TheFactorsComeFromTheCoarserCounts) {
+  session.Send("y");
+  ASSERT_TRUE(session.WaitForText(4, "To properly position", 5s));
+  ASSERT_NO_FATAL_FAILURE(PastTheGuide());
+  ASSERT_NO_FATAL_FAILURE(Corner(20, 5, 2));
+  ASSERT_NO_FATAL_FAILURE(Corner(5, 30, 4));
+  ASSERT_NO_FATAL_FAILURE(Corner(22, 2, 6));
+  ASSERT_TRUE(session.WaitForText(8, "Enter X value (-30K to +30K)", 5s));
+  session.Key(NamedKey::Escape);
+  const std::string block = Leave();
+  EXPECT_EQ(FloatEntry(block, "menuScaleX"), 57.0f / (25 * 56));
+  EXPECT_EQ(FloatEntry(block, "menuScaleY"), 181.0f / (15 * 56));
+  EXPECT_EQ(Entry(block, "drawLowerLeftX"), std::to_string(2 * 56 + 28));
+  EXPECT_EQ(Entry(block, "drawLowerLeftY"), std::to_string(2 * 56 + 28));
 }
 
 TEST_F(ScalingJourney, AWholeScalingWithAMenuAreaAndAllTheRefusals) {

@@ -84,6 +84,8 @@ TEST(StartUp, TabletTuningAndAnchorsComeFromTheBlock) {
     StartUp(rig.m);
     EXPECT_EQ(rig.m.frame.pollPauseCount, type == 7 ? 0 : 3500) << "type " << type;
     EXPECT_EQ(rig.m.frame.tabletDivisor, type == 7 ? 7 : 14) << "type " << type;
+    // The mouse standing in for the tablet: one cell of travel is 8 motion units for every type.
+    EXPECT_EQ(rig.script.countsPerCell(), type == 7 ? 56 : 112) << "type " << type;
     EXPECT_EQ(rig.m.frame.anchorX, 1234);
     EXPECT_EQ(rig.m.frame.anchorY, -77);
     EXPECT_EQ(rig.m.frame.firstNumericField, 1);

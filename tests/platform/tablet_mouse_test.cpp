@@ -48,6 +48,20 @@ TEST(TabletMouseTest, PositionIsTheMiddleOfTheCellWithYUpwards) {
                              }));
 }
 
+TEST(TabletMouseTest, ACoarserTabletGivesFewerCountsACell) {
+  TabletMouse mouse;
+  mouse.UseCountsPerCell(56);
+  std::vector<InputEvent> events;
+  mouse.Translate(0, 24, REPORT_MOUSE_POSITION, events);
+  mouse.Translate(9, 4, REPORT_MOUSE_POSITION, events);
+  mouse.Translate(120, 40, REPORT_MOUSE_POSITION, events);
+  EXPECT_EQ(Reports(events), (std::vector<Report>{
+                                 {28, 28, kNone},
+                                 {9 * 56 + 28, 20 * 56 + 28, kNone},
+                                 {79 * 56 + 28, 28, kNone},
+                             }));
+}
+
 TEST(TabletMouseTest, ButtonsGoDownOnceUntilReleased) {
   const int16_t x = TabletXForCell(3);
   const int16_t y = TabletYForCell(2);

@@ -9,7 +9,7 @@
 namespace xq::test {
 
 ScriptTerminal& ScriptTerminal::Key(std::string text) {
-  events_.emplace_back(InputEvent::Key(std::move(text)));
+  events_.emplace_back(Scripted{InputEvent::Key(std::move(text))});
   return *this;
 }
 
@@ -19,12 +19,13 @@ ScriptTerminal& ScriptTerminal::Keys(std::string_view characters) {
 }
 
 ScriptTerminal& ScriptTerminal::Tablet(int16_t x, int16_t y, TabletButton pressed) {
-  events_.emplace_back(InputEvent::Tablet(x, y, pressed));
+  events_.emplace_back(Scripted{InputEvent::Tablet(x, y, pressed)});
   return *this;
 }
 
 ScriptTerminal& ScriptTerminal::Mouse(int row, int column, TabletButton pressed) {
-  return Tablet(TabletXForCell(column - 1), TabletYForCell(row - 1), pressed);
+  events_.emplace_back(Scripted{InputEvent::Tablet(0, 0, pressed), column - 1, row - 1});
+  return *this;
 }
 
 ScriptTerminal& ScriptTerminal::Later() {
@@ -34,7 +35,12 @@ ScriptTerminal& ScriptTerminal::Later() {
 
 bool ScriptTerminal::NextEvent(InputEvent& event) {
   if (events_.empty() || !events_.front()) return false;
-  event = *events_.front();
+  const Scripted& next = *events_.front();
+  event = next.event;
+  if (next.mouseColumn0 >= 0) {
+    event.x = TabletXForCell(next.mouseColumn0, countsPerCell_);
+    event.y = TabletYForCell(next.mouseRow0, countsPerCell_);
+  }
   events_.pop_front();
   return true;
 }

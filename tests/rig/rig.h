@@ -34,7 +34,7 @@ class ScriptTerminal : public Terminal {
   ScriptTerminal& Keys(std::string_view characters);
   // A tablet report at an absolute position in tablet counts.
   ScriptTerminal& Tablet(int16_t x, int16_t y, TabletButton pressed = TabletButton::None);
-  // The mouse at a 1-based screen cell.
+  // The mouse at a 1-based screen cell, in the counts a cell gives when the event is read.
   ScriptTerminal& Mouse(int row, int column, TabletButton pressed = TabletButton::None);
   // The events after this one arrive only once the module waits for input.
   ScriptTerminal& Later();
@@ -50,9 +50,18 @@ class ScriptTerminal : public Terminal {
   std::function<void()> onShow;
   bool NextEvent(InputEvent& event) override;
   void WaitForInput() override;
+  void UseTabletCountsPerCell(int counts) override { countsPerCell_ = counts; }
+  int countsPerCell() const { return countsPerCell_; }
 
  private:
-  std::deque<std::optional<InputEvent>> events_;  // nothing = wait here
+  struct Scripted {
+    InputEvent event;
+    // A mouse cell (0-based), turned into counts when read; -1 for an event as given.
+    int mouseColumn0 = -1;
+    int mouseRow0 = -1;
+  };
+  std::deque<std::optional<Scripted>> events_;  // nothing = wait here
+  int countsPerCell_ = kDefaultTabletCountsPerCell;
   int shows_ = 0;
 };
 
