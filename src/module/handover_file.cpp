@@ -1,6 +1,7 @@
 #include "module/handover_file.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <climits>
@@ -56,7 +57,9 @@ std::string_view KindName(FieldKind kind) {
 struct Entry {
   std::string_view name;
   std::string_view base;
-  std::vector<int> indexes;  // an index too large for any table reads as INT_MAX
+  // The first two indexes (no field has more); an index too large for any table reads as INT_MAX.
+  std::array<int, 2> indexes{};
+  int indexCount = 0;
   std::string_view value;    // without the blanks around it
 };
 
@@ -87,7 +90,8 @@ class LineReader {
       ++pos;
       int index = INT_MAX;
       std::from_chars(digits.data(), digits.data() + digits.size(), index);
-      entry.indexes.push_back(index);
+      if (entry.indexCount < 2) entry.indexes[static_cast<std::size_t>(entry.indexCount)] = index;
+      ++entry.indexCount;
     }
     entry.name = text.substr(0, pos);
     if (pos < text.size() && !IsBlank(text[pos]) && text[pos] != '=') Fail("bad name");
@@ -226,7 +230,12 @@ std::string EntryLine(const HandoverBlock& block, const FieldElement& element) {
 HandoverFile HandoverFile::Parse(std::string_view text, HandoverBlock& block) {
   HandoverFile file;
   HandoverBlock result = block;
-  std::unordered_map<std::string, int> firstLineOfEntry;
+  std::size_t lineCount = 1;
+  for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) ++lineCount;
+  // Names are views into text, which outlives the parse.
+  std::unordered_map<std::string_view, int> firstLineOfEntry;
+  firstLineOfEntry.reserve(lineCount);
+  file.lines_.reserve(lineCount);
   const auto fields = HandoverFields();
   int lineNumber = 0;
   std::size_t start = 0;
@@ -254,7 +263,7 @@ HandoverFile HandoverFile::Parse(std::string_view text, HandoverBlock& block) {
 
     const LineReader reader(lineNumber);
     const Entry entry = reader.Split(content);
-    const auto [first, isNew] = firstLineOfEntry.try_emplace(std::string(entry.name), lineNumber);
+    const auto [first, isNew] = firstLineOfEntry.try_emplace(entry.name, lineNumber);
     if (!isNew) {
       reader.Fail(std::string(entry.name) + " given twice (first on line " +
                   std::to_string(first->second) + ")");
@@ -266,11 +275,10 @@ HandoverFile HandoverFile::Parse(std::string_view text, HandoverBlock& block) {
       continue;
     }
     const HandoverField& field = fields[static_cast<std::size_t>(*fieldPosition)];
-    if (static_cast<int>(entry.indexes.size()) != field.shape.indexCount) {
+    if (entry.indexCount != field.shape.indexCount) {
       reader.Fail("wrong number of indexes for " + std::string(field.name));
     }
-    const ElementIndex index{entry.indexes.empty() ? 0 : entry.indexes[0],
-                             entry.indexes.size() < 2 ? 0 : entry.indexes[1]};
+    const ElementIndex index{entry.indexes[0], entry.indexes[1]};
     if (!IndexInShape(field, index)) reader.Fail("index outside table " + std::string(entry.name));
     const FieldValue value = reader.ReadValue(field.kind, entry.value, entry.name);
     if (IsModuleElement(field, index)) {
@@ -297,8 +305,13 @@ HandoverFile HandoverFile::Load(const std::string& path, HandoverBlock& block) {
 }
 
 bool HandoverFile::HasEntry(std::string_view name) const {
-  return std::any_of(lines_.begin(), lines_.end(),
-                     [&](const Line& line) { return line.element && ElementName(*line.element) == name; });
+  // Indexes are written one way only, so a module entry's line begins with its name as
+  // ElementName would write it, followed by a blank or '='.
+  return std::any_of(lines_.begin(), lines_.end(), [&](const Line& line) {
+    if (!line.element || !line.text.starts_with(name)) return false;
+    const char after = line.text.size() > name.size() ? line.text[name.size()] : '\0';
+    return after == ' ' || after == '\t' || after == '=';
+  });
 }
 
 HandoverFile::LineEnding HandoverFile::EndingForNewLines() const {
