@@ -85,19 +85,26 @@ int main(int argc, char* argv[]) {
     std::cerr << kBlockFile << " cannot be written back: its directory is read-only\n";
     return kExitBadBlock;
   }
-  // What saves of a run that was killed left behind.
-  xq::RemoveAbandonedTemporaries(kBlockFile);
-  xq::RemoveAbandonedTemporaries(kDbuFile);
+  // What saves of a run that was killed left behind: removed once the first screen is out, which
+  // need not wait for it, and before this run's own save at the latest.
+  bool leftoversRemoved = false;
+  const auto removeLeftovers = [&leftoversRemoved] {
+    if (leftoversRemoved) return;
+    leftoversRemoved = true;
+    xq::RemoveAbandonedTemporaries(kBlockFile);
+    xq::RemoveAbandonedTemporaries(kDbuFile);
+  };
 
   xq::Sibling sibling = xq::Sibling::InfoMenu;
   try {
-    xq::TerminalModule run(block, xq::ModuleFunctions());
+    xq::TerminalModule run(block, xq::ModuleFunctions(), removeLeftovers);
     sibling = run.Run([](xq::Module& module) { return xq::RunModule(module); });
   } catch (const std::exception& failure) {
     std::cerr << "xqset: " << failure.what() << '\n';
     return kExitNoTerminalOrBlock;
   }
 
+  removeLeftovers();
   try {
     file.Save(kBlockFile, block);
   } catch (const std::exception& failure) {

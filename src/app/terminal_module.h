@@ -3,6 +3,9 @@
 // the input pump (the mouse as an absolute tablet, standing where the sibling left it until the
 // mouse first reports), the driver stand-in and the pauses.
 
+#include <functional>
+#include <utility>
+
 #include "module/module.h"
 #include "platform/cell_grid.h"
 #include "platform/console.h"
@@ -17,8 +20,10 @@ namespace xq {
 class TerminalModule {
  public:
   // Takes over the terminal; throws std::runtime_error when there is no usable one.
-  explicit TerminalModule(HandoverBlock& block, FunctionSteps functions = {})
-      : module_(block, Services{console_, driver_, pump_, pauser_}, functions) {
+  // afterFirstFrame runs once the first screen is out (see CursesTerminal).
+  explicit TerminalModule(HandoverBlock& block, FunctionSteps functions = {},
+                          std::function<void()> afterFirstFrame = {})
+      : terminal_(std::move(afterFirstFrame)), module_(block, Services{console_, driver_, pump_, pauser_}, functions) {
     pump_.StartTabletAt(block.tabletX, block.tabletY);
   }
 

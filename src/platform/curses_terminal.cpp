@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -89,7 +90,7 @@ bool SelectUtf8Characters() {
 
 class CursesTerminal::Session {
  public:
-  Session();
+  explicit Session(std::function<void()> afterFirstFrame);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -105,6 +106,7 @@ class CursesTerminal::Session {
   // Keys and mouse: what the first frame need not wait for.
   void StartInput();
   void SetUpMouse();
+  void RunAfterFirstFrame();
 
   Frame FrameOf(const CellGrid& grid) const;
   // Sends what changed since the last frame, with the cursor hidden while cells are drawn.
@@ -135,6 +137,7 @@ class CursesTerminal::Session {
   SCREEN* screen_ = nullptr;
   WINDOW* pad_ = nullptr;
   bool mouseMotionOn_ = false;
+  std::function<void()> afterFirstFrame_;
   PaletteDepth depth_ = PaletteDepth::None;
   // The terminal is not in UTF-8: only bytes below 0x80 are drawn (see narrow_glyphs.h).
   bool narrow_ = false;
@@ -155,7 +158,7 @@ class CursesTerminal::Session {
   std::deque<InputEvent> pending_;
 };
 
-CursesTerminal::Session::Session() {
+CursesTerminal::Session::Session(std::function<void()> afterFirstFrame) : afterFirstFrame_(std::move(afterFirstFrame)) {
   narrow_ = !SelectUtf8Characters();
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     throw std::runtime_error("standard input and output must be a terminal");
@@ -263,6 +266,13 @@ void CursesTerminal::Session::Present() {
   WriteToTerminal(writer_->Update(*frame_, cursor_));
   ShowCursor(cursor_.visible);
   StartInput();
+  RunAfterFirstFrame();
+}
+
+void CursesTerminal::Session::RunAfterFirstFrame() {
+  if (!afterFirstFrame_) return;
+  const std::function<void()> job = std::exchange(afterFirstFrame_, nullptr);
+  job();
 }
 
 void CursesTerminal::Session::ShowCursor(bool visible) {
@@ -283,6 +293,7 @@ void CursesTerminal::Session::WaitUntilLargeEnough() {
   ShowCursor(false);
   // No frame goes out until the terminal is large enough; the input need not wait for that.
   StartInput();
+  RunAfterFirstFrame();
   // What the user types or clicks meanwhile goes: they could not see what it would do.
   const size_t pendingBefore = pending_.size();
   while (TooSmall()) {
@@ -451,7 +462,8 @@ void CursesTerminal::Session::TakeBack() {
   Present();
 }
 
-CursesTerminal::CursesTerminal() : session_(std::make_unique<Session>()) {}
+CursesTerminal::CursesTerminal(std::function<void()> afterFirstFrame)
+    : session_(std::make_unique<Session>(std::move(afterFirstFrame))) {}
 
 CursesTerminal::~CursesTerminal() { Close(); }
 

@@ -4,6 +4,7 @@
 // using the CPU, and gives the terminal back as it found it on every way out.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "platform/terminal.h"
@@ -13,8 +14,10 @@ namespace xq {
 class CursesTerminal final : public Terminal {
  public:
   // Takes over the terminal on standard input and output. Throws std::runtime_error with a
-  // message for the user when there is no terminal or its type is unknown.
-  CursesTerminal();
+  // message for the user when there is no terminal or its type is unknown. afterFirstFrame, when
+  // given, runs once the first frame is out (or the terminal is found too small for one): work
+  // of the start that the screen need not wait for.
+  explicit CursesTerminal(std::function<void()> afterFirstFrame = {});
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;

@@ -179,6 +179,31 @@ TEST(Leftovers, OfAWriterStillThereOrOfAnotherNamingStay) {
   EXPECT_EQ(FilesIn(run.dir.WorkDir()), expected);
 }
 
+// The leftovers of both files whose writer is gone are removed, by a run that hands back at once
+// as by one that shows a screen first (it removes them once the screen is out).
+TEST(Leftovers, OfAGoneWriterGoForBothFiles) {
+  const pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  for (const bool showsAScreen : {false, true}) {
+    SCOPED_TRACE(showsAScreen ? "shows a screen" : "hands back at once");
+    FaultRun run(showsAScreen ? DemoFile("XQ.HND") : WithEntry(DemoFile("XQ.HND"), "drawingTable[0][2]", "0"));
+    for (const char* file : {"XQ.HND", "XQ.DBU"}) {
+      run.dir.WriteWorkFile(std::string(file) + "." + std::to_string(gone) + ".abcdefghij.tmp", "cut off");
+    }
+    if (showsAScreen) {
+      ASSERT_TRUE(run.StartAt(FunctionScreens()[0]));
+      run.session.Key(e2e::NamedKey::Enter);
+      EXPECT_EQ(run.session.WaitExit(10s), 10);
+    } else {
+      run.Start();
+      EXPECT_EQ(run.session.WaitExit(10s), 11);
+    }
+    EXPECT_EQ(FilesIn(run.dir.WorkDir()), (std::vector<std::string>{"XQ.DBU", "XQ.HND"}));
+  }
+}
+
 // A file linked in under the name the save would once have chosen (the name and the pid) is
 // neither written through nor has its mode changed.
 TEST(PlantedLink, UnderAGuessableTemporaryNameIsLeftAlone) {
