@@ -108,7 +108,8 @@ class CursesTerminal::Session {
   void SetUpMouse();
   void RunAfterFirstFrame();
 
-  Frame FrameOf(const CellGrid& grid) const;
+  // In place: a frame is 40 KB, and a copy through the stack costs its pages at the start.
+  void FillFrame(const CellGrid& grid, Frame& frame) const;
   // Sends what changed since the last frame, with the cursor hidden while cells are drawn.
   void Present();
   void ShowCursor(bool visible);
@@ -236,14 +237,14 @@ void CursesTerminal::Session::SetUpMouse() {
 
 void CursesTerminal::Session::Show(const CellGrid& grid, int cursorRow, int cursorColumn, bool cursorVisible) {
   TakeSignals();
-  frame_ = FrameOf(grid);
+  if (!frame_) frame_.emplace();
+  FillFrame(grid, *frame_);
   cursor_ = CursorPlace{cursorRow, cursorColumn, cursorVisible};
   CatchUpWithResize();
   Present();
 }
 
-Frame CursesTerminal::Session::FrameOf(const CellGrid& grid) const {
-  Frame frame;
+void CursesTerminal::Session::FillFrame(const CellGrid& grid, Frame& frame) const {
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = grid.At(row, column);
@@ -256,7 +257,6 @@ Frame CursesTerminal::Session::FrameOf(const CellGrid& grid) const {
       shown.lineDrawing = narrow.lineDrawing;
     }
   }
-  return frame;
 }
 
 void CursesTerminal::Session::Present() {
