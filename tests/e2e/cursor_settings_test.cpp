@@ -22,11 +22,12 @@ struct Style {
   int radius, gap, type, colour;
 };
 
-std::string CursorBlock(Style s) {
+std::string CursorBlock(Style s, int tabletType) {
   return StandInBlockText("drawingTable[0][2] = 3\ncursorParams[1] = " + std::to_string(s.radius) +
                           "\ncursorParams[2] = " + std::to_string(s.gap) + "\ncursorParams[3] = " +
                           std::to_string(s.type) + "\ncursorParams[4] = " + std::to_string(s.colour) +
-                          "\nsampleLimit = 319\ncursorLimitA = 199\ncursorLimitB = 639\n");
+                          "\nsampleLimit = 319\ncursorLimitA = 199\ncursorLimitB = 639\n",
+                          tabletType);
 }
 
 bool Has(const std::string& block, const std::string& line) { return block.find("\n" + line + "\n") != std::string::npos; }
@@ -38,10 +39,7 @@ struct CursorJourney : testing::Test {
 
   void Start(Style style, int tabletType = 3) {
     dir.AddRecordingSibling("XQINFO.EXE");
-    std::string block = CursorBlock(style);
-    const std::string standInType = "tabletType = 3\n";
-    block.replace(block.find(standInType), standInType.size(), "tabletType = " + std::to_string(tabletType) + "\n");
-    dir.WriteBlock(block);
+    dir.WriteBlock(CursorBlock(style, tabletType));
     session.Start({dir.Module()}, dir.WorkDir());
     ASSERT_TRUE(AtMenu());
   }

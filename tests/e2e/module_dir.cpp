@@ -28,13 +28,14 @@ std::string ModuleDir::StartedSibling() const {
   return scratch_.Exists("work/sibling") ? scratch_.ReadFile("work/sibling") : std::string();
 }
 
-std::string StandInBlockText(std::string_view moreLines) {
+std::string StandInBlockText(std::string_view moreLines, int tabletType) {
   std::string text =
       "# a block for the stand-in driver\n"
       "entryBeginTextScreen = 40\nentryEndTextScreen = 41\nentryDrawText = 42\nentryDrawPlainText = 43\n"
       "entryDrawLine = 44\nentryReadTablet = 45\nentryReadPointer = 46\nentrySetCursorStyle = 47\n"
       "entryToggleCursorSample = 48\nentryPlaceCursor = 49\nentryResumeDrawing = 50\n"
-      "tabletType = 3\ndisplayType = \"C\"\ngridIndex = 0\ngridStepTable[0] = 10\ngridStepTable[11] = 10\n";
+      "tabletType = " + std::to_string(tabletType) +
+      "\ndisplayType = \"C\"\ngridIndex = 0\ngridStepTable[0] = 10\ngridStepTable[11] = 10\n";
   text += moreLines;
   return text;
 }

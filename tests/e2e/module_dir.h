@@ -35,7 +35,7 @@ class ModuleDir {
   ScratchDir scratch_;
 };
 
-// A block for the stand-in driver with the given lines added at its end.
-std::string StandInBlockText(std::string_view moreLines = {});
+// A block for the stand-in driver with the given lines added at its end, for a tablet of the type.
+std::string StandInBlockText(std::string_view moreLines = {}, int tabletType = 3);
 
 }  // namespace xq::e2e

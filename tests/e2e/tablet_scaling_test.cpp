@@ -30,11 +30,8 @@ struct ScalingJourney : testing::Test {
   PtySession session;
   void SetUp() override { Begin(3); }
   void Begin(int tabletType) {
-    std::string block =
-        StandInBlockText("drawingTable[0][2] = 2\nscalingDeclined = 1\ntabletX = 4480\ntabletY = 1400\n");
-    const std::string standInType = "tabletType = 3\n";
-    block.replace(block.find(standInType), standInType.size(), "tabletType = " + std::to_string(tabletType) + "\n");
-    dir.WriteBlock(block);
+    dir.WriteBlock(
+        StandInBlockText("drawingTable[0][2] = 2\nscalingDeclined = 1\ntabletX = 4480\ntabletY = 1400\n", tabletType));
     session.Start({dir.Module()}, dir.WorkDir());
     ASSERT_TRUE(session.WaitForText(25, "Do you want to scale your tablet ?", 10s));
   }
@@ -55,6 +52,17 @@ struct ScalingJourney : testing::Test {
   void Corner(int row0, int column0, int promptRow) {
     session.MouseClick(row0, column0, MouseButton::Left);
     ASSERT_TRUE(session.WaitForText(promptRow, "Location Accepted", 5s));
+  }
+  // "y", past the guide, the menu from column 5 to 30, rows 20 up to 5, the drawing's lower left
+  // at column 2, row 22: the X value's prompt waits.
+  void ThreeCorners() {
+    session.Send("y");
+    ASSERT_TRUE(session.WaitForText(4, "To properly position", 5s));
+    ASSERT_NO_FATAL_FAILURE(PastTheGuide());
+    ASSERT_NO_FATAL_FAILURE(Corner(20, 5, 2));
+    ASSERT_NO_FATAL_FAILURE(Corner(5, 30, 4));
+    ASSERT_NO_FATAL_FAILURE(Corner(22, 2, 6));
+    ASSERT_TRUE(session.WaitForText(8, "Enter X value (-30K to +30K)", 5s));
   }
   void Value(const std::string& typed, int row) {
     ASSERT_TRUE(session.WaitForText(row, "value (-30K to +30K)", 5s));
@@ -101,13 +109,7 @@ TEST_F(ScalingJourney, TheGuideFollowsTheMouseAndCarriageReturnAtACornerAborts) 
 }
 
 TEST_F(ScalingJourney, EscapeInAValueAbortsWithTheCornersKept) {
-  session.Send("y");
-  ASSERT_TRUE(session.WaitForText(4, "To properly position", 5s));
-  ASSERT_NO_FATAL_FAILURE(PastTheGuide());
-  ASSERT_NO_FATAL_FAILURE(Corner(20, 5, 2));
-  ASSERT_NO_FATAL_FAILURE(Corner(5, 30, 4));
-  ASSERT_NO_FATAL_FAILURE(Corner(22, 2, 6));
-  ASSERT_TRUE(session.WaitForText(8, "Enter X value (-30K to +30K)", 5s));
+  ASSERT_NO_FATAL_FAILURE(ThreeCorners());
   session.Send("12");
   ASSERT_TRUE(session.WaitForText(8, "12", 5s));
   session.Key(NamedKey::Escape);
@@ -125,13 +127,7 @@ struct FastTabletScalingJourney : ScalingJourney {
 };
 
 TEST_F(FastTabletScalingJourney, TheFactorsComeFromTheCoarserCounts) {
-  session.Send("y");
-  ASSERT_TRUE(session.WaitForText(4, "To properly position", 5s));
-  ASSERT_NO_FATAL_FAILURE(PastTheGuide());
-  ASSERT_NO_FATAL_FAILURE(Corner(20, 5, 2));
-  ASSERT_NO_FATAL_FAILURE(Corner(5, 30, 4));
-  ASSERT_NO_FATAL_FAILURE(Corner(22, 2, 6));
-  ASSERT_TRUE(session.WaitForText(8, "Enter X value (-30K to +30K)", 5s));
+  ASSERT_NO_FATAL_FAILURE(ThreeCorners());
   session.Key(NamedKey::Escape);
   const std::string block = Leave();
   EXPECT_EQ(FloatEntry(block, "menuScaleX"), 57.0f / (25 * 56));

@@ -33,33 +33,25 @@ constexpr auto kOne = TabletButton::One;
 constexpr auto kTwo = TabletButton::Two;
 
 TEST(TabletMouseTest, PositionIsTheMiddleOfTheCellWithYUpwards) {
-  TabletMouse mouse;
-  std::vector<InputEvent> events;
-  mouse.Translate(0, 24, REPORT_MOUSE_POSITION, events);
-  mouse.Translate(79, 0, REPORT_MOUSE_POSITION, events);
-  mouse.Translate(9, 4, REPORT_MOUSE_POSITION, events);
-  // A terminal larger than the grid reports cells outside it.
-  mouse.Translate(120, 40, REPORT_MOUSE_POSITION, events);
-  EXPECT_EQ(Reports(events), (std::vector<Report>{
-                                 {56, 56, kNone},
-                                 {79 * 112 + 56, 24 * 112 + 56, kNone},
-                                 {9 * 112 + 56, 20 * 112 + 56, kNone},
-                                 {79 * 112 + 56, 56, kNone},
-                             }));
-}
-
-TEST(TabletMouseTest, ACoarserTabletGivesFewerCountsACell) {
-  TabletMouse mouse;
-  mouse.UseCountsPerCell(56);
-  std::vector<InputEvent> events;
-  mouse.Translate(0, 24, REPORT_MOUSE_POSITION, events);
-  mouse.Translate(9, 4, REPORT_MOUSE_POSITION, events);
-  mouse.Translate(120, 40, REPORT_MOUSE_POSITION, events);
-  EXPECT_EQ(Reports(events), (std::vector<Report>{
-                                 {28, 28, kNone},
-                                 {9 * 56 + 28, 20 * 56 + 28, kNone},
-                                 {79 * 56 + 28, 28, kNone},
-                             }));
+  // The default counts a cell, and the coarser ones of a tablet read with half the divisor.
+  for (const int16_t counts : {int16_t{112}, int16_t{56}}) {
+    TabletMouse mouse;
+    if (counts != kDefaultTabletCountsPerCell) mouse.UseCountsPerCell(counts);
+    std::vector<InputEvent> events;
+    mouse.Translate(0, 24, REPORT_MOUSE_POSITION, events);
+    mouse.Translate(79, 0, REPORT_MOUSE_POSITION, events);
+    mouse.Translate(9, 4, REPORT_MOUSE_POSITION, events);
+    // A terminal larger than the grid reports cells outside it.
+    mouse.Translate(120, 40, REPORT_MOUSE_POSITION, events);
+    const int16_t half = counts / 2;
+    EXPECT_EQ(Reports(events), (std::vector<Report>{
+                                   {half, half, kNone},
+                                   {int16_t(79 * counts + half), int16_t(24 * counts + half), kNone},
+                                   {int16_t(9 * counts + half), int16_t(20 * counts + half), kNone},
+                                   {int16_t(79 * counts + half), half, kNone},
+                               }))
+        << counts << " counts a cell";
+  }
 }
 
 TEST(TabletMouseTest, ButtonsGoDownOnceUntilReleased) {
