@@ -21,8 +21,6 @@ constexpr int kExitNoInfoMenu = 11;
 constexpr int kFirstListRow = 3;
 constexpr int kLastListRow = 22;
 constexpr int kMarkBackground = 7;
-constexpr std::chrono::milliseconds kSettle = 50ms;
-constexpr std::chrono::milliseconds kSettleBound = 10s;
 
 std::string WithDatabaseUnits(const std::string& block) {
   const std::regex entry(R"(^drawingTable\[0\]\[2\] = .*$)", std::regex::multiline);
@@ -37,30 +35,14 @@ bool ShowsTheList(const PtySession& s) {
          s.RowText(25).find("BUTTON #2 to return to INFO menu") != std::string::npos;
 }
 
-struct Mark {
-  int row = 0;
-  int column = 0;
-  bool operator==(const Mark&) const = default;
-};
-
 // The marked number's first cell: light grey behind it.
-std::optional<Mark> FindMark(const PtySession& session) {
+std::optional<ScreenCell> FindMark(const PtySession& session) {
   for (int row = kFirstListRow; row <= kLastListRow; ++row) {
     for (int column = 1; column <= e2e::kDefaultColumns; ++column) {
-      if (session.Cell(row, column).background == kMarkBackground) return Mark{row, column};
+      if (session.Cell(row, column).background == kMarkBackground) return ScreenCell{row, column};
     }
   }
   return std::nullopt;
-}
-
-Mark RequireMark(const PtySession& session, std::string_view step) {
-  const std::optional<Mark> mark = FindMark(session);
-  if (!mark) throw std::runtime_error(std::string(step) + ": no DBU is marked\n" + session.Picture());
-  return *mark;
-}
-
-auto MarkAt(Mark wanted) {
-  return [wanted](const PtySession& session) { return FindMark(session) == wanted; };
 }
 
 auto RowShows(int row, std::string text) {
@@ -73,10 +55,7 @@ DatabaseUnitsBench::DatabaseUnitsBench(const std::filesystem::path& demoDir)
     : demo_(demoDir, kNotSymbolInformation) {
   block_ = WithDatabaseUnits(std::regex_replace(demo_.Block(), std::regex("^functionCode = .*$", std::regex::multiline),
                                                 "functionCode = " + std::to_string(kNotSymbolInformation)));
-  const int tabletX = IntegerEntry(block_, "tabletX").value_or(0);
-  const int tabletY = IntegerEntry(block_, "tabletY").value_or(0);
-  tabletColumn0_ = tabletX / kDefaultTabletCountsPerCell;
-  tabletRow0_ = kScreenRows - 1 - tabletY / kDefaultTabletCountsPerCell;
+  tablet_ = TabletCellOf(block_);
 }
 
 RunFigures DatabaseUnitsBench::RunOnce(const BenchOptions& options, bool dump) const {
@@ -89,20 +68,7 @@ RunFigures DatabaseUnitsBench::RunOnce(const BenchOptions& options, bool dump) c
 
   figures.Set(Figure::IdleCpuPercent, IdleCpuPercent(session, options.idle));
 
-  const Mark first = RequireMark(session, "arrow move");
-  const Response arrow =
-      Answer(session, e2e::KeyBytes(e2e::NamedKey::Down), MarkAt({first.row + 1, first.column}), "arrow move");
-  figures.Set(Figure::ArrowBytes, static_cast<double>(arrow.bytes));
-  figures.Set(Figure::ArrowMs, arrow.lastByteMs);
-
-  // The first report only tells where the mouse is; motion counts from there.
-  session.MouseMove(tabletRow0_, tabletColumn0_);
-  Require(session.WaitForQuiet(kSettle, kSettleBound), "mouse placed");
-  const Mark placed = RequireMark(session, "mouse move");
-  const Response move = Answer(session, e2e::SgrMouseMove(tabletRow0_ + 1, tabletColumn0_),
-                               MarkAt({placed.row + 1, placed.column}), "mouse move");
-  figures.Set(Figure::MouseMoveBytes, static_cast<double>(move.bytes));
-  figures.Set(Figure::MouseMoveMs, move.lastByteMs);
+  const ListMoves moves = MeasureListMoves(session, FindMark, tablet_, "DBU", figures);
 
   // DBU 45 from DBU 3: two columns right, two rows down; then "Redefine" and the fields.
   const std::string right(e2e::KeyBytes(e2e::NamedKey::Right));
@@ -128,8 +94,8 @@ RunFigures DatabaseUnitsBench::RunOnce(const BenchOptions& options, bool dump) c
   }
 
   if (dump) {
-    PrintAnswer("xqset", "arrow move", arrow);
-    PrintAnswer("xqset", "mouse move", move);
+    PrintAnswer("xqset", "arrow move", moves.arrow);
+    PrintAnswer("xqset", "mouse move", moves.mouse);
     PrintAnswer("xqset", "stored", stored);
   }
   return figures;

@@ -22,8 +22,7 @@ class DatabaseUnitsBench {
   DemoData demo_;
   std::string block_;
   // The cell the sibling left the tablet at, 0-based.
-  int tabletRow0_ = 0;
-  int tabletColumn0_ = 0;
+  ScreenCell tablet_;
 };
 
 }  // namespace xq::bench

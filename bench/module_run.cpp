@@ -5,6 +5,8 @@
 #include <regex>
 #include <stdexcept>
 
+#include "platform/terminal.h"
+
 namespace xq::bench {
 
 namespace {
@@ -13,6 +15,9 @@ using namespace std::chrono_literals;
 
 constexpr const char* kBlockName = "XQ.HND";
 constexpr std::chrono::milliseconds kStartBound = 10s;
+// Long enough for the module to have answered a move that was not measured.
+constexpr std::chrono::milliseconds kSettle = 50ms;
+constexpr std::chrono::milliseconds kSettleBound = 10s;
 
 std::string ReadWhole(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -60,6 +65,40 @@ void StartModule(PtySession& session, const e2e::ModuleDir& dir,
   SetFirstScreen(figures, session, start);
   figures.firstFrame = session.Transcript();
   if (dump) PrintFirstScreen("xqset", session, start);
+}
+
+ScreenCell TabletCellOf(const std::string& block) {
+  const int tabletX = IntegerEntry(block, "tabletX").value_or(0);
+  const int tabletY = IntegerEntry(block, "tabletY").value_or(0);
+  return {kScreenRows - 1 - tabletY / kDefaultTabletCountsPerCell, tabletX / kDefaultTabletCountsPerCell};
+}
+
+ListMoves MeasureListMoves(PtySession& session, const MarkFinder& findMark, ScreenCell tablet, std::string_view items,
+                      RunFigures& figures) {
+  const auto requireMark = [&](std::string_view step) {
+    const std::optional<ScreenCell> mark = findMark(session);
+    if (!mark) throw std::runtime_error(std::string(step) + ": no " + std::string(items) + " is marked\n" + session.Picture());
+    return *mark;
+  };
+  const auto markAt = [&findMark](ScreenCell wanted) {
+    return [&findMark, wanted](const PtySession& s) { return findMark(s) == wanted; };
+  };
+
+  const ScreenCell first = requireMark("arrow move");
+  const Response arrow =
+      Answer(session, e2e::KeyBytes(e2e::NamedKey::Down), markAt({first.row + 1, first.column}), "arrow move");
+  figures.Set(Figure::ArrowBytes, static_cast<double>(arrow.bytes));
+  figures.Set(Figure::ArrowMs, arrow.lastByteMs);
+
+  // The first report only tells where the mouse is; motion counts from there.
+  session.MouseMove(tablet.row, tablet.column);
+  Require(session.WaitForQuiet(kSettle, kSettleBound), "mouse placed");
+  const ScreenCell placed = requireMark("mouse move");
+  const Response move = Answer(session, e2e::SgrMouseMove(tablet.row + 1, tablet.column),
+                               markAt({placed.row + 1, placed.column}), "mouse move");
+  figures.Set(Figure::MouseMoveBytes, static_cast<double>(move.bytes));
+  figures.Set(Figure::MouseMoveMs, move.lastByteMs);
+  return {arrow, move};
 }
 
 }  // namespace xq::bench

@@ -38,4 +38,28 @@ void StartModule(PtySession& session, const e2e::ModuleDir& dir,
                  const std::function<bool(const PtySession&)>& shown, std::string_view screen,
                  RunFigures& figures, bool dump);
 
+// A cell of the screen: where a list's mark stands (1-based), or the tablet's cell (0-based).
+struct ScreenCell {
+  int row = 0;
+  int column = 0;
+  bool operator==(const ScreenCell&) const = default;
+};
+
+// The 0-based cell under the tablet position the block leaves (tabletX, tabletY).
+ScreenCell TabletCellOf(const std::string& block);
+
+// Where a list's mark stands, if anywhere.
+using MarkFinder = std::function<std::optional<ScreenCell>(const PtySession&)>;
+
+struct ListMoves {
+  Response arrow;
+  Response mouse;
+};
+
+// An arrow move down and a mouse move one row down on a list (the mouse first placed on
+// `tablet`, where the block left the tablet): their bytes and times into figures. `items` names
+// the list's items for a failure's message.
+ListMoves MeasureListMoves(PtySession& session, const MarkFinder& findMark, ScreenCell tablet, std::string_view items,
+                      RunFigures& figures);
+
 }  // namespace xq::bench

@@ -24,9 +24,6 @@ constexpr int kFirstListRow = 3;
 constexpr int kLastListRow = 22;
 constexpr int kActiveSymbolRow = 24;
 constexpr int kButtonsRow = 25;
-// Long enough for the module to have answered a move that was not measured.
-constexpr std::chrono::milliseconds kSettle = 50ms;
-constexpr std::chrono::milliseconds kSettleBound = 10s;
 
 // The names as the screen shows them; names with escaped bytes are left out of the check.
 std::vector<std::string> SymbolNames(const std::string& block) {
@@ -48,30 +45,14 @@ bool ShowsName(const std::string& row, const std::string& name) {
   return false;
 }
 
-struct Mark {
-  int row = 0;
-  int column = 0;
-  bool operator==(const Mark&) const = default;
-};
-
 // The opening bracket of the marked symbol.
-std::optional<Mark> FindMark(const PtySession& session) {
+std::optional<ScreenCell> FindMark(const PtySession& session) {
   for (int row = kFirstListRow; row <= kLastListRow; ++row) {
     for (int column = 1; column <= e2e::kDefaultColumns; ++column) {
-      if (session.Cell(row, column).codePoint == U'[') return Mark{row, column};
+      if (session.Cell(row, column).codePoint == U'[') return ScreenCell{row, column};
     }
   }
   return std::nullopt;
-}
-
-Mark RequireMark(const PtySession& session, std::string_view step) {
-  const std::optional<Mark> mark = FindMark(session);
-  if (!mark) throw std::runtime_error(std::string(step) + ": no symbol is marked\n" + session.Picture());
-  return *mark;
-}
-
-auto MarkAt(Mark wanted) {
-  return [wanted](const PtySession& session) { return FindMark(session) == wanted; };
 }
 
 }  // namespace
@@ -80,10 +61,7 @@ SymbolInformationBench::SymbolInformationBench(const std::filesystem::path& demo
     : demo_(demoDir, kSymbolInformation) {
   const std::string& block = demo_.Block();
   symbolNames_ = SymbolNames(block);
-  const int tabletX = IntegerEntry(block, "tabletX").value_or(0);
-  const int tabletY = IntegerEntry(block, "tabletY").value_or(0);
-  tabletColumn0_ = tabletX / kDefaultTabletCountsPerCell;
-  tabletRow0_ = kScreenRows - 1 - tabletY / kDefaultTabletCountsPerCell;
+  tablet_ = TabletCellOf(block);
 }
 
 bool SymbolInformationBench::ShowsSymbolInformation(const PtySession& session) const {
@@ -110,20 +88,7 @@ RunFigures SymbolInformationBench::RunOnce(const BenchOptions& options, bool dum
 
   figures.Set(Figure::IdleCpuPercent, IdleCpuPercent(session, options.idle));
 
-  const Mark first = RequireMark(session, "arrow move");
-  const Response arrow =
-      Answer(session, e2e::KeyBytes(e2e::NamedKey::Down), MarkAt({first.row + 1, first.column}), "arrow move");
-  figures.Set(Figure::ArrowBytes, static_cast<double>(arrow.bytes));
-  figures.Set(Figure::ArrowMs, arrow.lastByteMs);
-
-  // The first report only tells where the mouse is; motion counts from there.
-  session.MouseMove(tabletRow0_, tabletColumn0_);
-  Require(session.WaitForQuiet(kSettle, kSettleBound), "mouse placed");
-  const Mark placed = RequireMark(session, "mouse move");
-  const Response move = Answer(session, e2e::SgrMouseMove(tabletRow0_ + 1, tabletColumn0_),
-                               MarkAt({placed.row + 1, placed.column}), "mouse move");
-  figures.Set(Figure::MouseMoveBytes, static_cast<double>(move.bytes));
-  figures.Set(Figure::MouseMoveMs, move.lastByteMs);
+  const ListMoves moves = MeasureListMoves(session, FindMark, tablet_, "symbol", figures);
 
   if (const std::optional<long long> peak = PeakMemoryKiB(session.Pid())) {
     figures.Set(Figure::PeakMemoryKiB, static_cast<double>(*peak));
@@ -136,7 +101,7 @@ RunFigures SymbolInformationBench::RunOnce(const BenchOptions& options, bool dum
     return s.Transcript().find(kLeaveAlternateScreen, beforePress) != std::string::npos;
   };
   const Response press =
-      Answer(session, e2e::SgrMousePress(tabletRow0_ + 1, tabletColumn0_, e2e::MouseButton::Left),
+      Answer(session, e2e::SgrMousePress(tablet_.row + 1, tablet_.column, e2e::MouseButton::Left),
              terminalGivenBack, "mouse press", AnswerEnd::AtCondition);
   figures.Set(Figure::MousePressMs, press.lastByteMs);
   const Response handBack = EndOfAnswer(session, kExitNoMainProgram, "hand-back");
@@ -144,8 +109,8 @@ RunFigures SymbolInformationBench::RunOnce(const BenchOptions& options, bool dum
   figures.Set(Figure::HandBackMs, handBack.lastByteMs);
 
   if (dump) {
-    PrintAnswer("xqset", "arrow move", arrow);
-    PrintAnswer("xqset", "mouse move", move);
+    PrintAnswer("xqset", "arrow move", moves.arrow);
+    PrintAnswer("xqset", "mouse move", moves.mouse);
     PrintAnswer("xqset", "mouse press", handBack);
   }
   return figures;

@@ -24,8 +24,7 @@ class SymbolInformationBench {
   DemoData demo_;
   std::vector<std::string> symbolNames_;
   // The cell the sibling left the tablet at, 0-based.
-  int tabletRow0_ = 0;
-  int tabletColumn0_ = 0;
+  ScreenCell tablet_;
 };
 
 }  // namespace xq::bench
