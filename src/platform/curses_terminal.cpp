@@ -108,7 +108,7 @@ class CursesTerminal::Session {
   void SetUpMouse();
   void RunAfterFirstFrame();
 
-  // In place: a frame is 40 KB, and a copy through the stack costs its pages at the start.
+  // In place: a frame is 32 KB, and a copy through the stack costs its pages at the start.
   void FillFrame(const CellGrid& grid, Frame& frame) const;
   // Sends what changed since the last frame, with the cursor hidden while cells are drawn.
   void Present();
