@@ -32,7 +32,7 @@ void SaveDbuFile(Module& m) {
   if (m.frame.dbuTableChanged != 1) return;
   m.dbu.dbuFileSaving = 1;
   const std::span<const std::string> blockLines(m.block.dbuLines.begin() + 1, m.dbu.dbuLineCount);
-  ReplaceFileAtomically(kDbuFileName, RenderDbuFile(blockLines, m.dbu.linesAsRead));
+  ReplaceFileAtomically(kDbuFileName, RenderDbuFile(blockLines, m.dbu.linesAsRead), m.dbuSaveSeam);
   m.dbu.dbuFileSaving = 0;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/input_pump.h"
 #include "platform/pauses.h"
 #include "platform/resident_driver.h"
+#include "platform/whole_file.h"
 
 namespace xq {
 
@@ -201,6 +202,9 @@ struct Module {
   InputPump& input;
   Pauser& pauser;
   FunctionSteps functions;
+  // Lets a test make a step of the DBU file's save fail as a full or read-only disk would, where
+  // it cannot mount one; a real run leaves it empty.
+  ReplaceSeam dbuSaveSeam;
 
   FrameState frame;
   ScreenTextState text;

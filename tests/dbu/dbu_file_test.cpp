@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <string>
+
 #include "dbu/dbu_list.h"
 #include "dbu/dbu_rig.h"
 #include "support/private_mount.h"
@@ -131,6 +134,31 @@ TEST(DbuFile, EscapeAtTheSaveErrorOffersToLeaveWithoutSaving) {
   EXPECT_TRUE(std::filesystem::is_directory(rig.dir / "XQ.DBU"));
   EXPECT_EQ(FilesIn(rig.dir), 1u);
   EXPECT_TRUE(rig.script.Empty());
+}
+
+// Each step of the save failing as on a full or a read-only disk, through the replace's seam, so
+// that this holds also where no disk of the test's own can be mounted: the disk's message and
+// number, the old file byte for byte, nothing left beside it.
+TEST(DbuFile, AFailingStepOfTheSaveShowsTheDisksErrorAndKeepsTheOldFile) {
+  struct Case {
+    int errnoValue;
+    std::string message;
+    std::string number;
+  };
+  for (const ReplaceStep step : {ReplaceStep::Create, ReplaceStep::Write, ReplaceStep::Flush, ReplaceStep::Rename}) {
+    for (const Case& c : {Case{ENOSPC, "DEVICE I/O ERROR", "57"}, Case{EROFS, "DISK IS WRITE PROTECTED", "70"}}) {
+      SCOPED_TRACE(c.message + " at step " + std::to_string(static_cast<int>(step)));
+      DbuRig rig;
+      const std::string old = rig.File();
+      rig.m.dbuSaveSeam.before = [&](ReplaceStep at) { return at == step ? c.errnoValue : 0; };
+      StoreOneRedefinition(rig).script.Later();
+      rig.RunUntilWaiting();
+      EXPECT_EQ(rig.Row(24), c.message);
+      EXPECT_EQ(rig.Row(25), "DOS Error # " + c.number + "     Hit any key");
+      EXPECT_EQ(rig.File(), old);
+      EXPECT_EQ(FilesIn(rig.dir), 1u) << "no temporary file left";
+    }
+  }
 }
 
 // On a real disk of the test's own, full or read-only once the file is there: the save fails with
