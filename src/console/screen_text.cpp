@@ -42,11 +42,11 @@ void PutText(Module& m) {
                                         Ref{m.text.textBackground}, Ref{m.text.textForeground}, 1});
 }
 
-void PutTextAt(Module& m, std::string text, int row, int column, int foreground) {
+void PutTextAt(Module& m, std::string text, int row, int column, int foreground, int background) {
   m.text.workText = std::move(text);
   m.text.textRow = ToInt16(row);
   m.text.textColumn = ToInt16(column);
-  m.text.textBackground = kBlack;
+  m.text.textBackground = ToInt16(background);
   m.text.textForeground = ToInt16(foreground);
   PutText(m);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "module/module.h"
+#include "platform/pc_colours.h"
 
 namespace xq {
 
@@ -18,8 +19,8 @@ void ClearToEndOfRow(Module& m);
 void PutText(Module& m);
 void PutPlainText(Module& m);
 
-// Sets workText, the position and the colours (background 0), then PutText.
-void PutTextAt(Module& m, std::string text, int row, int column, int foreground);
+// Sets workText, the position and the colours, then PutText.
+void PutTextAt(Module& m, std::string text, int row, int column, int foreground, int background = kBlack);
 
 // Console printing of a number: its console text followed by one blank.
 void PrintNumber(Module& m, int value);

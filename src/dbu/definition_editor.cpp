@@ -62,27 +62,17 @@ constexpr ExampleText kExample[] = {
     {8, 21, kLabelColour, "     6)  definition : "}, {8, 43, kKeyColour, "<ESC>"},
 };
 
-void DrawAt(Module& m, std::string text, int row, int column, int foreground, int background = kBlack) {
-  ScreenTextState& t = m.text;
-  t.workText = std::move(text);
-  t.textRow = ToInt16(row);
-  t.textColumn = ToInt16(column);
-  t.textForeground = ToInt16(foreground);
-  t.textBackground = ToInt16(background);
-  PutText(m);
-}
-
 void DrawFrame(Module& m) {
-  DrawAt(m, std::string(80, kLowerHalfBlock), 1, 1, kFrameColour);
-  DrawAt(m, std::string(80, kUpperHalfBlock), 9, 1, kFrameColour);
+  PutTextAt(m, std::string(80, kLowerHalfBlock), 1, 1, kFrameColour);
+  PutTextAt(m, std::string(80, kUpperHalfBlock), 9, 1, kFrameColour);
   for (int row = 2; row <= 8; ++row) {
-    DrawAt(m, std::string(1, kLeftHalfBlock), row, 1, kFrameColour);
-    DrawAt(m, std::string(1, kRightHalfBlock), row, 80, kFrameColour);
+    PutTextAt(m, std::string(1, kLeftHalfBlock), row, 1, kFrameColour);
+    PutTextAt(m, std::string(1, kRightHalfBlock), row, 80, kFrameColour);
   }
 }
 
 void DrawLabels(Module& m, int column) {
-  for (int i = 0; i < kFieldCount; ++i) DrawAt(m, std::string(kLabels[i]), kFirstFieldRow + i, column, kLabelColour);
+  for (int i = 0; i < kFieldCount; ++i) PutTextAt(m, std::string(kLabels[i]), kFirstFieldRow + i, column, kLabelColour);
 }
 
 // The old definition as the line holds it: the header's name and description, then up to six
@@ -91,30 +81,31 @@ void DrawOldDefinition(Module& m, std::string_view line) {
   const size_t headerEnd = line.find(',');
   const std::string_view header = line.substr(0, headerEnd);
   const size_t slash = header.find('/');
-  DrawAt(m, std::string(header.substr(0, slash).substr(0, 6)), kFirstFieldRow, kOldValueColumn, kOldValueColour);
+  PutTextAt(m, std::string(header.substr(0, slash).substr(0, 6)), kFirstFieldRow, kOldValueColumn, kOldValueColour);
   if (slash != std::string_view::npos) {
-    DrawAt(m, std::string(header.substr(slash + 1).substr(0, 14)), kFirstFieldRow + 1, kOldValueColumn,
-           kOldValueColour);
+    PutTextAt(m, std::string(header.substr(slash + 1).substr(0, 14)), kFirstFieldRow + 1, kOldValueColumn,
+              kOldValueColour);
   }
   std::string_view rest = headerEnd == std::string_view::npos ? std::string_view() : line.substr(headerEnd);
   for (int row = kFirstFieldRow + 3; row <= kFirstFieldRow + 8 && !rest.empty(); ++row) {
     rest.remove_prefix(1);  // the ","
     const size_t end = rest.find(',');
-    DrawAt(m, std::string(rest.substr(0, end).substr(0, kOldDefinitionCells)), row, kOldValueColumn, kOldValueColour);
+    PutTextAt(m, std::string(rest.substr(0, end).substr(0, kOldDefinitionCells)), row, kOldValueColumn,
+              kOldValueColour);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
   }
 }
 
 void ComposeEditorScreen(Module& m) {
   m.driver.Call(m.block.entryBeginTextScreen, {1});
-  for (const ExampleText& t : kExample) DrawAt(m, std::string(t.text), t.row, t.column, t.colour);
+  for (const ExampleText& t : kExample) PutTextAt(m, std::string(t.text), t.row, t.column, t.colour);
   DrawFrame(m);
-  DrawAt(m, "Define your  DBU  and         at end or       to exit", 10, 1, kPromptColour);
-  DrawAt(m, "<ENTER>", 10, 23, kWhite);
-  DrawAt(m, "<ESC>", 10, 41, kWhite);
+  PutTextAt(m, "Define your  DBU  and         at end or       to exit", 10, 1, kPromptColour);
+  PutTextAt(m, "<ENTER>", 10, 23, kWhite);
+  PutTextAt(m, "<ESC>", 10, 41, kWhite);
   DrawLabels(m, 1);
-  DrawAt(m, " OLD DEFINITIONS ", 21, 11, kBlack, kLightGrey);
-  DrawAt(m, " NEW DEFINITIONS ", 21, 50, kBlack, kLightGrey);
+  PutTextAt(m, " OLD DEFINITIONS ", 21, 11, kBlack, kLightGrey);
+  PutTextAt(m, " NEW DEFINITIONS ", 21, 50, kBlack, kLightGrey);
   DrawOldDefinition(m, m.block.dbuLines[m.dbu.selectedDbu]);
   DrawLabels(m, kRightLabelColumn);
   m.driver.Call(m.block.entryEndTextScreen, {1});
