@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/key_input.h"
+#include "console/screen_text.h"
 #include "platform/int16.h"
 #include "platform/pc_colours.h"
 
@@ -118,6 +119,17 @@ void MakeOptionCurrent(Module& m, int option) {
   e.choiceIndex = ToInt16(option);
   e.drawnOption = ToInt16(option);
   DrawOption(m, option, OptionLook::Current);
+}
+
+void ChooseOneOfTwo(Module& m, std::string first, int firstColumn, std::string second, int secondColumn) {
+  EntryState& e = m.entry;
+  e.optionCount = 2;
+  e.optionText[1] = std::move(first);
+  e.optionText[2] = std::move(second);
+  e.optionColumn[1] = ToInt16(firstColumn);
+  e.optionColumn[2] = ToInt16(secondColumn);
+  m.text.lineRow = kPromptRow;
+  ChooseOption(m);
 }
 
 }  // namespace xq

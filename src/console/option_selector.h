@@ -3,6 +3,8 @@
 // the tablet sideways or the arrows changes the current one, button 1, carriage return or an
 // option's initial chooses, the space bar or button 2 leaves without a choice.
 
+#include <string>
+
 #include "module/module.h"
 
 namespace xq {
@@ -11,6 +13,9 @@ namespace xq {
 // Out: entryCancelled 0 and entryText the chosen option's number ("1" to "4"), or
 // entryCancelled 1 and entryText " ". Always starts on option 1.
 void ChooseOption(Module& m);
+
+// ChooseOption between two options the caller has printed on the prompt row at these columns.
+void ChooseOneOfTwo(Module& m, std::string first, int firstColumn, std::string second, int secondColumn);
 
 // How an option is drawn: each look has its colours on a colour display; without colours the
 // current and the chosen option are bracketed.

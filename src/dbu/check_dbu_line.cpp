@@ -4,6 +4,7 @@
 
 #include "console/key_input.h"
 #include "console/number_text.h"
+#include "console/option_selector.h"
 #include "console/screen_text.h"
 #include "dbu/dbu_list.h"
 #include "dbu/definition_check.h"

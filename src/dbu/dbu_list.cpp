@@ -1,5 +1,7 @@
 #include "dbu/dbu_list.h"
 
+#include <string>
+
 #include "console/key_input.h"
 #include "console/list_picker.h"
 #include "console/number_text.h"
@@ -67,17 +69,6 @@ void ShowCurrentDbu(Module& m) {
   m.console.Print(" Current DBU is #");
   m.console.SetForeground(kValueColour);
   PrintNumber(m, static_cast<int>(NumericValue(m.block.currentDbuText)));
-}
-
-void ChooseOneOfTwo(Module& m, std::string first, int firstColumn, std::string second, int secondColumn) {
-  EntryState& e = m.entry;
-  e.optionCount = 2;
-  e.optionText[1] = std::move(first);
-  e.optionText[2] = std::move(second);
-  e.optionColumn[1] = ToInt16(firstColumn);
-  e.optionColumn[2] = ToInt16(secondColumn);
-  m.text.lineRow = kPromptRow;
-  ChooseOption(m);
 }
 
 Step DbuSelectionPrompt(Module& m) {

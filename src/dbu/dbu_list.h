@@ -2,8 +2,6 @@
 // The entry screen of the DBU function: the list of the DBUs of "XQ.DBU", the pick of one, and
 // the choice between making it current ("Change") and defining it anew ("Redefine").
 
-#include <string>
-
 #include "module/module.h"
 
 namespace xq {
@@ -17,8 +15,5 @@ Step ChooseChangeOrRedefine(Module& m);
 
 // " Current DBU is #" and the number, on the status row.
 void ShowCurrentDbu(Module& m);
-
-// ChooseOption between two options the caller has printed on the prompt row at these columns.
-void ChooseOneOfTwo(Module& m, std::string first, int firstColumn, std::string second, int secondColumn);
 
 }  // namespace xq

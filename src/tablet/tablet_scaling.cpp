@@ -53,16 +53,9 @@ bool OfferScaling(Module& m) {
   m.console.SetForeground(kQuestionColour);
   m.console.Print("Do you want to scale your tablet ?   N0    YES");
 
-  EntryState& e = m.entry;
-  e.optionCount = 2;
-  e.optionText[1] = "NO";
-  e.optionText[2] = "YES";
-  e.optionColumn[1] = 38;
-  e.optionColumn[2] = 44;
-  m.text.lineRow = kPromptRow;
-  ChooseOption(m);
+  ChooseOneOfTwo(m, "NO", 38, "YES", 44);
   m.console.SetColour(kQuestionColour, kBlack);
-  return e.entryCancelled == 0 && NumericValue(e.entryText) != 1;
+  return m.entry.entryCancelled == 0 && NumericValue(m.entry.entryText) != 1;
 }
 
 void FlashMessage(Module& m) {
