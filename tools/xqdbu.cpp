@@ -90,25 +90,10 @@ std::variant<Arguments, std::string> ParseArguments(const std::vector<std::strin
   return Unknown(words[0]);
 }
 
-// The file's bytes are in the display's character set: anything outside plain ASCII is shown
-// by its code, so the terminal prints what is really there.
-std::string Visible(std::string_view text) {
-  std::string shown;
-  for (const char c : text) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code >= 32 && code < 127) {
-      shown += c;
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
-      shown += escaped;
-    }
-  }
-  return shown;
-}
-
-// Brackets show where a text starts and ends, blanks included.
-std::string Bracketed(std::string_view text) { return "[" + Visible(text) + "]"; }
+// Brackets show where a text starts and ends, blanks included. The file's bytes are in the
+// display's character set: anything outside plain ASCII is shown by its code, so the terminal
+// prints what is really there.
+std::string Bracketed(std::string_view text) { return "[" + xq::VisibleBytes(text) + "]"; }
 
 // Why the module would not take DBU `line` (as the block holds it), or nothing.
 std::optional<std::string> Problem(std::string_view line) {
@@ -157,7 +142,7 @@ int Show(const std::string& file, const std::vector<std::string>& lines, int dbu
   }
   const std::string text = xq::BlockTextOf(lines[static_cast<std::size_t>(dbu - 1)]);
   const xq::DbuDecoding decoded = xq::DecodeDbuLine(text);
-  std::cout << "DBU " << dbu << ": " << Visible(text) << "\n"
+  std::cout << "DBU " << dbu << ": " << xq::VisibleBytes(text) << "\n"
             << "workTable   column 0        column 1        column 2\n";
   int lastRow = 0;
   for (int row = 1; row < xq::kWorkTableRows; ++row) {

@@ -44,10 +44,9 @@ CommandLine ReadCommandLine(std::span<const char* const> arguments, const Comman
   return line;
 }
 
-std::string UnknownArgumentMessage(std::string_view commandName, std::string_view argument) {
-  // The argument is the user's own, but it is echoed to a terminal: no byte of it may act there.
+std::string VisibleBytes(std::string_view text) {
   std::string shown;
-  for (const char c : argument) {
+  for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 32 && byte < 127) {
       shown += c;
@@ -57,7 +56,12 @@ std::string UnknownArgumentMessage(std::string_view commandName, std::string_vie
       shown += escaped;
     }
   }
-  return std::string(commandName) + ": unknown argument '" + shown + "' (try --help)\n";
+  return shown;
+}
+
+std::string UnknownArgumentMessage(std::string_view commandName, std::string_view argument) {
+  // The argument is the user's own, but it is echoed to a terminal: no byte of it may act there.
+  return std::string(commandName) + ": unknown argument '" + VisibleBytes(argument) + "' (try --help)\n";
 }
 
 int PrintAnswer(const CommandLine& line) {

@@ -35,6 +35,10 @@ inline constexpr int kExitWriteError = 1;
 // every argument is an operand.
 CommandLine ReadCommandLine(std::span<const char* const> arguments, const CommandInfo& command);
 
+// The text with every byte outside printable ASCII written as "\xHH", so that printing it on a
+// terminal shows each byte and none acts there.
+std::string VisibleBytes(std::string_view text);
+
 // "xqset: unknown argument 'X' (try --help)", with its line end.
 std::string UnknownArgumentMessage(std::string_view commandName, std::string_view argument);
 
