@@ -54,6 +54,8 @@ void WaitKey(Module& m) {
   }
 }
 
+bool AnsweredYes(const Module& m) { return m.text.workText == "Y" || m.text.workText == "y"; }
+
 void PollKey(Module& m) {
   while (true) {
     std::optional<std::string> key = m.input.TakeKey();

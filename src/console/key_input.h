@@ -25,6 +25,9 @@ unsigned char ScanCodeOf(const std::string& key);
 // other key is echoed at the console cursor. Ctrl-N and Ctrl-R are consumed.
 void WaitKey(Module& m);
 
+// The key WaitKey left in workText answers a "(Y)es" question with yes: "Y" or "y".
+bool AnsweredYes(const Module& m);
+
 // Takes a pending key into keyText without waiting (the empty text when none is pending).
 // Ctrl-N and Ctrl-R never reach the caller. Each call is one polling pass: when the previous pass
 // found neither a key nor a tablet report either, it blocks on the terminal until input arrives.

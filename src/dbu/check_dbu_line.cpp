@@ -21,8 +21,6 @@ namespace {
 constexpr int kErrorColour = kLightRed;
 constexpr int kValueColour = kLightGreen;
 
-bool IsYes(const std::string& key) { return key == "Y" || key == "y"; }
-
 Step RefuseChange(Module& m) {
   m.console.SetColour(kErrorColour, kBlack);
   ClearMessageRows(m);
@@ -55,7 +53,7 @@ Step RefuseNewDefinition(Module& m) {
   ClearPromptRow(m);
   m.console.Print("Do you want to change it ? (Y)es ");
   WaitKey(m);
-  if (IsYes(m.text.workText)) {
+  if (AnsweredYes(m)) {
     ClearMessageRows(m);
     return Step{EditorCommandPrompt};
   }
@@ -72,7 +70,7 @@ Step PlausibilityTest(Module& m) {
   ClearMessageRows(m);
   m.console.Print("Please double check definition #1.  Change ? (Y)es ");
   WaitKey(m);
-  if (!IsYes(m.text.workText)) return Step{StoreNewDefinition};
+  if (!AnsweredYes(m)) return Step{StoreNewDefinition};
   ClearMessageRows(m);
   return Step{ReenterDefinitionOne};
 }

@@ -34,7 +34,7 @@ Step LeaveWithoutSavingPrompt(Module& m) {
   ClearPromptRow(m);
   m.console.Print("Leave without saving ?  Y = leave, any other key = try again ");
   WaitKey(m);
-  if (m.text.workText == "Y" || m.text.workText == "y") return Step{ReturnToInfoMenu};
+  if (AnsweredYes(m)) return Step{ReturnToInfoMenu};
   m.dbu.dbuFileSaving = 0;
   return Step{LeaveDbuFunction};
 }
