@@ -132,6 +132,16 @@ std::string LinkTarget(const std::string& path) {
   ThrowSystemError("following the links of " + path);
 }
 
+// The directory that holds path; "." for a bare file name.
+std::filesystem::path DirectoryOf(const std::filesystem::path& path) {
+  std::filesystem::path directory = path.parent_path();
+  return directory.empty() ? std::filesystem::path(".") : directory;
+}
+
+// Whether the access(2) that just failed was refused for want of permission (or a read-only
+// file system), rather than failing for a reason a write would not share.
+bool RefusedByPermission() { return errno == EACCES || errno == EROFS || errno == EPERM; }
+
 // Runs the seam around one step; the step returns what its system call did (0 or more for done).
 class Steps {
  public:
@@ -175,8 +185,7 @@ void WriteAll(const FileDescriptor& file, std::string_view text, const std::stri
 // The rename is done; syncing the directory only makes it durable sooner, and a failure here
 // cannot be undone, so it is not reported.
 void SyncDirectoryOf(const std::string& path, const Steps& steps) {
-  std::filesystem::path directory = std::filesystem::path(path).parent_path();
-  if (directory.empty()) directory = ".";
+  const std::filesystem::path directory = DirectoryOf(path);
   FileDescriptor handle(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (handle.IsOpen()) steps.Run(ReplaceStep::DirectoryFlush, [&] { return ::fsync(handle.Get()); });
 }
@@ -253,8 +262,7 @@ void RemoveAbandonedTemporaries(const std::string& path) {
   } catch (const std::system_error&) {
     return;
   }
-  std::filesystem::path directory = file.parent_path();
-  if (directory.empty()) directory = ".";
+  const std::filesystem::path directory = DirectoryOf(file);
   const std::string fileName = file.filename().string();
   std::error_code error;
   for (std::filesystem::directory_iterator entries(directory, error), end; !error && entries != end;
@@ -275,15 +283,11 @@ void RemoveAbandonedTemporaries(const std::string& path) {
 }
 
 bool MayWrite(const std::string& path) {
-  if (::access(path.c_str(), W_OK) == 0) return true;
-  return errno != EACCES && errno != EROFS && errno != EPERM;
+  return ::access(path.c_str(), W_OK) == 0 || !RefusedByPermission();
 }
 
 bool MayReplace(const std::string& path) {
-  std::filesystem::path directory = std::filesystem::path(LinkTarget(path)).parent_path();
-  if (directory.empty()) directory = ".";
-  if (::access(directory.c_str(), W_OK | X_OK) == 0) return true;
-  return errno != EACCES && errno != EROFS && errno != EPERM;
+  return ::access(DirectoryOf(LinkTarget(path)).c_str(), W_OK | X_OK) == 0 || !RefusedByPermission();
 }
 
 }  // namespace xq
