@@ -55,6 +55,15 @@ void PrintReading(Module& m, int column, int16_t reading) {
 
 }  // namespace
 
+bool CarriageReturnTaken(Module& m) {
+  ScalingState& s = m.scaling;
+  PollKey(m);
+  if (!m.keys.keyText.empty()) s.lastKey = static_cast<unsigned char>(m.keys.keyText[0]);
+  if (s.lastKey != kCarriageReturn) return false;
+  s.lastKey = 0;
+  return true;
+}
+
 int ReadingWidthClass(int16_t reading) {
   // By the digits of the magnitude: a negative reading prints as many cells as a positive one.
   const int magnitude = std::abs(int{reading});
@@ -75,12 +84,7 @@ void PositioningGuide(Module& m) {
   s.guideWidthX = 0;
   s.guideWidthY = 0;
   while (true) {
-    PollKey(m);
-    if (!m.keys.keyText.empty()) s.lastKey = static_cast<unsigned char>(m.keys.keyText[0]);
-    if (s.lastKey == kCarriageReturn) {
-      s.lastKey = 0;
-      return;
-    }
+    if (CarriageReturnTaken(m)) return;
     // Read whatever the tablet type: the guide is shown only to scale a tablet.
     m.driver.Call(b.entryReadTablet, {Ref{s.readingX}, Ref{s.readingY}, Ref{b.buttonStatus}});
     const auto widthX = static_cast<int16_t>(ReadingWidthClass(s.readingX));

@@ -11,6 +11,10 @@ namespace xq {
 // Returns on <CR>, which it consumes (lastKey is 0 afterwards). Leaves the console colour 0.
 void PositioningGuide(Module& m);
 
+// One polling pass of the keyboard, as the guide and the corners make it: a key's code goes into
+// lastKey; true when lastKey is <CR>, which is then consumed (lastKey 0).
+bool CarriageReturnTaken(Module& m);
+
 // How many digits a reading shows: 1 to 5. A reading that shows fewer digits than the one before
 // has its field blanked first, so no stale digit stays behind.
 int ReadingWidthClass(int16_t reading);

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "console/key_input.h"
 #include "console/line_editor.h"
 #include "console/number_text.h"
 #include "console/option_selector.h"
@@ -85,12 +84,7 @@ bool DigitizeCorner(Module& m, int16_t& cornerX, int16_t& cornerY) {
   ScalingState& s = m.scaling;
   s.cornerWaiting = 1;
   while (s.cornerWaiting == 1) {
-    PollKey(m);
-    if (!m.keys.keyText.empty()) s.lastKey = static_cast<unsigned char>(m.keys.keyText[0]);
-    if (s.lastKey == kCarriageReturn) {
-      s.lastKey = 0;
-      return false;
-    }
+    if (CarriageReturnTaken(m)) return false;
     if (IsTabletRead(b.tabletType)) {
       m.driver.Call(b.entryReadTablet, {Ref{s.readingX}, Ref{s.readingY}, Ref{b.buttonStatus}});
     }
