@@ -6,6 +6,7 @@
 #include "console/key_input.h"
 #include "console/number_text.h"
 #include "console/screen_text.h"
+#include "module/block_codes.h"
 #include "platform/int16.h"
 
 namespace xq {
@@ -67,17 +68,17 @@ void PlaceCursorOncePerRun(Module& m) {
 bool RunEntryLoop(Module& m) {
   const PointerHooks hooks{MoveDigitPointer, MakeDigitCurrent};
   while (true) {
-    m.block.buttonStatus = 0;
+    m.block.buttonStatus = kButtonNone;
     PointerInputStep(m, PointerMember::DigitBar, hooks);
     if (m.keys.keyText == " ") {
       ToggleDigitBox(m, m.entry.choiceIndex);
-      m.block.buttonStatus = 0;
+      m.block.buttonStatus = kButtonNone;
       return false;
     }
     if (m.keys.keyText != "X") continue;
     if (m.entry.choiceIndex == kCancelCell) {
       ToggleDigitBox(m, m.entry.choiceIndex);
-      m.block.buttonStatus = 0;
+      m.block.buttonStatus = kButtonNone;
       return true;
     }
     AppendDigit(m, m.entry.choiceIndex);

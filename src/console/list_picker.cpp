@@ -129,15 +129,15 @@ void PickItem(Module& m) {
 
 void WaitForChoice(Module& m) {
   while (true) {
-    m.block.buttonStatus = 0;
+    m.block.buttonStatus = kButtonNone;
     ReadChoice(m);
     if (m.keys.keyText == " ") {
       m.entry.entryCancelled = 1;
-      m.block.buttonStatus = 0;
+      m.block.buttonStatus = kButtonNone;
       return;
     }
     if (m.keys.keyText == "X") {
-      m.block.buttonStatus = 0;
+      m.block.buttonStatus = kButtonNone;
       return;
     }
   }

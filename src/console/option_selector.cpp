@@ -5,6 +5,7 @@
 
 #include "console/key_input.h"
 #include "console/screen_text.h"
+#include "module/block_codes.h"
 #include "platform/int16.h"
 #include "platform/pc_colours.h"
 
@@ -60,15 +61,15 @@ void ChooseOption(Module& m) {
 
   const PointerHooks hooks{MoveOptionPointer, MakeOptionCurrent};
   while (true) {
-    m.block.buttonStatus = 0;
+    m.block.buttonStatus = kButtonNone;
     PointerInputStep(m, PointerMember::OptionSelector, hooks);
     if (m.keys.keyText == " ") {
       e.entryCancelled = 1;
-      m.block.buttonStatus = 0;
+      m.block.buttonStatus = kButtonNone;
       break;
     }
     if (m.keys.keyText != "X") continue;
-    m.block.buttonStatus = 0;
+    m.block.buttonStatus = kButtonNone;
     DrawOption(m, e.drawnOption, OptionLook::Chosen);
     break;
   }
