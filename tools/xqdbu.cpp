@@ -95,14 +95,14 @@ std::variant<Arguments, std::string> ParseArguments(const std::vector<std::strin
 // prints what is really there.
 std::string Bracketed(std::string_view text) { return "[" + xq::VisibleBytes(text) + "]"; }
 
-// Why the module would not take DBU `line` (as the block holds it), or nothing.
-std::optional<std::string> Problem(std::string_view line) {
+// Why the module would not take DBU `line` (as the block holds it, `decoded` its decoding), or
+// nothing.
+std::optional<std::string> Problem(std::string_view line, const xq::DbuDecoding& decoded) {
   if (!xq::DbuListEntryOf(line)) {
     return std::string(line.find(',') == std::string_view::npos
                            ? "the DBU list stops here (\"Error in XQ.DBU...\"): no \",\" after the name"
                            : "the DBU list stops here (\"Error in XQ.DBU...\"): the name is empty");
   }
-  const xq::DbuDecoding decoded = xq::DecodeDbuLine(line);
   if (decoded.Passed()) return std::nullopt;
   std::string problem;
   if (decoded.errorDefinition > 0) problem = "definition " + std::to_string(decoded.errorDefinition) + ": ";
@@ -121,7 +121,7 @@ int Check(const std::string& file, const std::vector<std::string>& lines) {
     if (text.size() < lines[i].size()) {
       report(i + 1, "the line is longer than " + std::to_string(text.size()) + " bytes; only that much is used");
     }
-    if (const std::optional<std::string> problem = Problem(text)) report(i + 1, *problem);
+    if (const std::optional<std::string> problem = Problem(text, xq::DecodeDbuLine(text))) report(i + 1, *problem);
   }
   if (lines.size() > dbus) {
     report(dbus + 1, "the file has " + std::to_string(lines.size()) + " lines; only the first " +
@@ -157,7 +157,7 @@ int Show(const std::string& file, const std::vector<std::string>& lines, int dbu
                   Bracketed(cells[1]).c_str(), Bracketed(cells[2]).c_str());
     std::cout << lineOut;
   }
-  if (const std::optional<std::string> problem = Problem(text)) {
+  if (const std::optional<std::string> problem = Problem(text, decoded)) {
     std::cout << "refused: " << *problem << "\n";
     return kExitFail;
   }
