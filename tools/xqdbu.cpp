@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "dbu/dbu_file.h"
 #include "dbu/dbu_file_text.h"
 #include "dbu/dbu_list_items.h"
 #include "dbu/definition_check.h"
@@ -53,7 +54,7 @@ constexpr xq::CommandInfo kCommand{
 struct Arguments {
   enum class Command { Check, Show };
   Command command = Command::Check;
-  std::string file = "XQ.DBU";
+  std::string file = xq::kDbuFileName;
   int dbu = 0;
 };
 
