@@ -78,9 +78,7 @@ Step PlausibilityTest(Module& m) {
 }  // namespace
 
 Step AssembleNewDefinition(Module& m) {
-  for (auto& row : m.block.workTable) {
-    for (std::string& cell : row) cell.clear();
-  }
+  m.block.workTable = WorkTable{};
   const AssembledLine assembled = AssembleDbuLine(m.dbu.newDbuName, m.dbu.newDescription, m.block.newDefinitionTexts);
   if (assembled.definitionWithComma != 0) {
     m.dbu.errorDefinition = assembled.definitionWithComma;
