@@ -10,6 +10,7 @@
 #include "console/text_utils.h"
 #include "dbu/check_dbu_line.h"
 #include "dbu/dbu_list.h"
+#include "dbu/dbu_list_items.h"
 #include "dbu/new_definition.h"
 #include "dbu/work_table.h"
 #include "frame/startup.h"
@@ -81,10 +82,11 @@ void DrawOldDefinition(Module& m, std::string_view line) {
   const size_t headerEnd = line.find(',');
   const std::string_view header = line.substr(0, headerEnd);
   const size_t slash = header.find('/');
-  PutTextAt(m, std::string(header.substr(0, slash).substr(0, 6)), kFirstFieldRow, kOldValueColumn, kOldValueColour);
+  PutTextAt(m, std::string(header.substr(0, slash).substr(0, kDbuNameCells)), kFirstFieldRow, kOldValueColumn,
+            kOldValueColour);
   if (slash != std::string_view::npos) {
-    PutTextAt(m, std::string(header.substr(slash + 1).substr(0, 14)), kFirstFieldRow + 1, kOldValueColumn,
-              kOldValueColour);
+    PutTextAt(m, std::string(header.substr(slash + 1).substr(0, kDbuDescriptionCells)), kFirstFieldRow + 1,
+              kOldValueColumn, kOldValueColour);
   }
   std::string_view rest = headerEnd == std::string_view::npos ? std::string_view() : line.substr(headerEnd);
   for (int row = kFirstFieldRow + 3; row <= kFirstFieldRow + 8 && !rest.empty(); ++row) {
