@@ -5,6 +5,7 @@
 #include "console/screen_text.h"
 #include "frame/return_paths.h"
 #include "module/module_error.h"
+#include "platform/int16.h"
 #include "platform/pc_colours.h"
 #include "symbols/symbol_list.h"
 
@@ -38,7 +39,7 @@ Step SymbolInformation(Module& m) {
 
   m.list.listTopRow = 2;
   PickItem(m);
-  if (m.entry.entryCancelled == 0) b.activeSymbol = static_cast<int16_t>(NumericValue(m.entry.entryText));
+  if (m.entry.entryCancelled == 0) b.activeSymbol = ToInt16(static_cast<long long>(NumericValue(m.entry.entryText)));
   return Step{ReturnToMainProgram};
 }
 
