@@ -108,12 +108,13 @@ void PickItem(Module& m) {
   const int16_t leftY = b.tabletY;
   b.tabletX = 0;
   b.tabletY = 0;
-  if (MakesNoReading(b.tabletType)) m.keys.reanchorPending = 1;
+  const bool noReading = MakesNoReading(b.tabletType);
+  if (noReading) m.keys.reanchorPending = 1;
   m.entry.entryCancelled = 0;
   list.currentItem = list.rememberedItem;
   MarkCurrentItem(m);
   WaitForChoice(m);
-  if (MakesNoReading(b.tabletType)) {
+  if (noReading) {
     b.tabletX = leftX;
     b.tabletY = leftY;
   }
