@@ -43,7 +43,7 @@ std::string_view ErrorMessage(int16_t number, bool dbuFileOpening) {
 }
 
 Step HandleError(Module& m, int16_t number) {
-  m.console.SetColour(kErrorColour, 0);
+  m.console.SetColour(kErrorColour, kBlack);
   ClearMessageRows(m);
   const bool dbuFileOpening = m.frame.dbuFileOpening == 1;
   if (number == kErrorFileNotFound && dbuFileOpening) m.frame.dbuFileOpening = 0;
