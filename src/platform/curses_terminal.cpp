@@ -130,6 +130,7 @@ class CursesTerminal::Session {
   // Job control first: a stop gives the terminal back and takes it again once continued; then a
   // terminating signal ends the run.
   void TakeSignals();
+  // The terminal as it was before the run, for a stop and at the end.
   void GiveBack();
   void TakeBack();
 
@@ -209,14 +210,8 @@ void CursesTerminal::Session::StartInput() {
 }
 
 CursesTerminal::Session::~Session() {
-  std::string leaving(mouseMotionOn_ ? kAllMotionOff : std::string_view());
-  // curses leaves with an absolute move to the last row, whatever it believes of the cursor,
-  // but with the attributes it believes in.
-  if (writer_) leaving += writer_->Release();
-  WriteToTerminal(leaving);
-  curs_set(1);
+  GiveBack();
   if (pad_ != nullptr) delwin(pad_);
-  endwin();
   delscreen(screen_);
 }
 
@@ -441,7 +436,9 @@ void CursesTerminal::Session::TakeSignals() {
 
 void CursesTerminal::Session::GiveBack() {
   std::string leaving(mouseMotionOn_ ? kAllMotionOff : std::string_view());
-  leaving += writer_->Release();
+  // curses leaves with an absolute move to the last row, whatever it believes of the cursor,
+  // but with the attributes it believes in.
+  if (writer_) leaving += writer_->Release();
   WriteToTerminal(leaving);
   curs_set(1);
   cursorShown_.reset();
