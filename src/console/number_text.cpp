@@ -25,6 +25,12 @@ double NumericValue(std::string_view text) {
   return value;
 }
 
+int DigitCount(int value) {
+  int digits = 1;
+  for (int rest = value / 10; rest != 0; rest /= 10) ++digits;
+  return digits;
+}
+
 std::string NumberText(int value) {
   return value < 0 ? std::to_string(value) : " " + std::to_string(value);
 }

@@ -11,6 +11,9 @@ namespace xq {
 // digits, an optional point and fraction. 0 when there is none.
 double NumericValue(std::string_view text);
 
+// How many decimal digits a number's magnitude has: 1 for 0 to 9 and for -9 to -1, 5 for 10000.
+int DigitCount(int value);
+
 // A 16-bit number as the console prints it: a leading blank when it is not negative (" 42", "-5").
 std::string NumberText(int value);
 

@@ -17,12 +17,6 @@ int16_t GapForRadius(int16_t gap, int16_t radius) { return std::min(gap, MaxCurs
 
 bool IsOddGap(int16_t gap) { return gap % 2 != 0; }
 
-int16_t DigitCount(int16_t value) {
-  int16_t digits = 1;
-  for (int rest = value / 10; rest != 0; rest /= 10) ++digits;
-  return digits;
-}
-
 int16_t SampleStyleColour(int16_t storedColour) {
   constexpr int white = kCursorColourOffset + kWhite;
   constexpr int lightGrey = kCursorColourOffset + kLightGrey;

@@ -37,9 +37,6 @@ int16_t GapForRadius(int16_t gap, int16_t radius);
 // Only odd gaps are taken; an even one sends the user back to the gap request.
 bool IsOddGap(int16_t gap);
 
-// How many digits the numeric field needs to hold a positive value: 1 for 1 to 9, 2 for 10 to 99.
-int16_t DigitCount(int16_t value);
-
 // White (colour 15) is not shown on this screen: the sample, the readout and the colour row show
 // it in light grey (7), while 15 stays stored and is handed on unchanged when the screen is left.
 int16_t SampleStyleColour(int16_t storedColour);

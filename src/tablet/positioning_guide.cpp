@@ -1,10 +1,10 @@
 #include "tablet/positioning_guide.h"
 
 #include <array>
-#include <cstdlib>
 #include <string_view>
 
 #include "console/key_input.h"
+#include "console/number_text.h"
 #include "console/screen_text.h"
 #include "platform/pc_colours.h"
 
@@ -64,16 +64,6 @@ bool CarriageReturnTaken(Module& m) {
   return true;
 }
 
-int ReadingWidthClass(int16_t reading) {
-  // By the digits of the magnitude: a negative reading prints as many cells as a positive one.
-  const int magnitude = std::abs(int{reading});
-  if (magnitude > 9999) return 5;
-  if (magnitude > 999) return 4;
-  if (magnitude > 99) return 3;
-  if (magnitude > 9) return 2;
-  return 1;
-}
-
 void PositioningGuide(Module& m) {
   HandoverBlock& b = m.block;
   ScalingState& s = m.scaling;
@@ -87,8 +77,10 @@ void PositioningGuide(Module& m) {
     if (CarriageReturnTaken(m)) return;
     // Read whatever the tablet type: the guide is shown only to scale a tablet.
     m.driver.Call(b.entryReadTablet, {Ref{s.readingX}, Ref{s.readingY}, Ref{b.buttonStatus}});
-    const auto widthX = static_cast<int16_t>(ReadingWidthClass(s.readingX));
-    const auto widthY = static_cast<int16_t>(ReadingWidthClass(s.readingY));
+    // A reading that shows fewer digits than the one before has its field blanked first, so no
+    // stale digit stays behind; a negative reading prints as many cells as a positive one.
+    const auto widthX = static_cast<int16_t>(DigitCount(s.readingX));
+    const auto widthY = static_cast<int16_t>(DigitCount(s.readingY));
     EraseIfNarrower(m, kXValueColumn, s.guideWidthX, widthX);
     EraseIfNarrower(m, kYValueColumn, s.guideWidthY, widthY);
     m.console.SetForeground(kLightCyan);

@@ -2,8 +2,6 @@
 // The drawing positioning guide: a full text screen on aligning the drawing on the tablet, with
 // the tablet cursor's raw X and Y counts kept current at its top until the user presses <CR>.
 
-#include <cstdint>
-
 #include "module/module.h"
 
 namespace xq {
@@ -14,9 +12,5 @@ void PositioningGuide(Module& m);
 // One polling pass of the keyboard, as the guide and the corners make it: a key's code goes into
 // lastKey; true when lastKey is <CR>, which is then consumed (lastKey 0).
 bool CarriageReturnTaken(Module& m);
-
-// How many digits a reading shows: 1 to 5. A reading that shows fewer digits than the one before
-// has its field blanked first, so no stale digit stays behind.
-int ReadingWidthClass(int16_t reading);
 
 }  // namespace xq

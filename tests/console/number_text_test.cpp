@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace xq {
 namespace {
 
@@ -19,6 +23,13 @@ TEST(NumericValue, ReadsTheLongestLeadingDecimalNumber) {
 }
 
 TEST(NumericValue, ReadsInDoublePrecision) { EXPECT_EQ(NumericValue("0.1"), 0.1); }
+
+TEST(DigitCount, CountsTheDigitsOfTheMagnitude) {
+  const std::vector<std::pair<int16_t, int>> cases{
+      {0, 1},     {9, 1},     {10, 2},     {99, 2},     {100, 3},    {999, 3},   {1000, 4},
+      {9999, 4},  {10000, 5}, {32767, 5},  {-5, 1},     {-10, 2},    {-1234, 4}, {-32768, 5}};
+  for (const auto& [reading, width] : cases) EXPECT_EQ(DigitCount(reading), width) << reading;
+}
 
 TEST(NumberText, IntegersGetALeadingBlankWhenNotNegative) {
   EXPECT_EQ(NumberText(42), " 42");

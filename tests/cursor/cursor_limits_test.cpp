@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "console/number_text.h"
+
 namespace xq {
 namespace {
 

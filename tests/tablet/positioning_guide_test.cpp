@@ -7,13 +7,6 @@
 namespace xq::test {
 namespace {
 
-TEST(ReadingWidthClass, CountsTheDigitsOfTheMagnitude) {
-  const std::vector<std::pair<int16_t, int>> cases{
-      {0, 1},     {9, 1},     {10, 2},     {99, 2},     {100, 3},    {999, 3},   {1000, 4},
-      {9999, 4},  {10000, 5}, {32767, 5},  {-5, 1},     {-10, 2},    {-1234, 4}, {-32768, 5}};
-  for (const auto& [reading, width] : cases) EXPECT_EQ(ReadingWidthClass(reading), width) << reading;
-}
-
 TEST(PositioningGuide, ComposesTheScreenInOrderBetweenBeginAndEnd) {
   Rig rig;
   rig.script.Key("\r");
