@@ -1,7 +1,6 @@
 #include "database_units_bench.h"
 
 #include <optional>
-#include <regex>
 #include <stdexcept>
 
 #include "module_dir.h"
@@ -21,13 +20,6 @@ constexpr int kExitNoInfoMenu = 11;
 constexpr int kFirstListRow = 3;
 constexpr int kLastListRow = 22;
 constexpr int kMarkBackground = 7;
-
-std::string WithDatabaseUnits(const std::string& block) {
-  const std::regex entry(R"(^drawingTable\[0\]\[2\] = .*$)", std::regex::multiline);
-  const std::string line = "drawingTable[0][2] = " + std::to_string(kDatabaseUnits);
-  if (std::regex_search(block, entry)) return std::regex_replace(block, entry, line);
-  return block + line + "\n";
-}
 
 bool ShowsTheList(const PtySession& s) {
   return s.RowText(1).find("USER  DEFINABLE  DATABASE  UNITS") != std::string::npos &&
@@ -53,8 +45,8 @@ auto RowShows(int row, std::string text) {
 
 DatabaseUnitsBench::DatabaseUnitsBench(const std::filesystem::path& demoDir)
     : demo_(demoDir, kNotSymbolInformation) {
-  block_ = WithDatabaseUnits(std::regex_replace(demo_.Block(), std::regex("^functionCode = .*$", std::regex::multiline),
-                                                "functionCode = " + std::to_string(kNotSymbolInformation)));
+  block_ = e2e::WithEntry(e2e::WithEntry(demo_.Block(), "functionCode", std::to_string(kNotSymbolInformation)),
+                          "drawingTable[0][2]", std::to_string(kDatabaseUnits));
   tablet_ = TabletCellOf(block_);
 }
 

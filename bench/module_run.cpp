@@ -25,20 +25,14 @@ std::string ReadWhole(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-std::string WithFunctionCode(const std::string& block, int code) {
-  const std::regex entry("^functionCode = .*$", std::regex::multiline);
-  const std::string line = "functionCode = " + std::to_string(code);
-  if (std::regex_search(block, entry)) return std::regex_replace(block, entry, line);
-  return block + line + "\n";
-}
-
 }  // namespace
 
 DemoData::DemoData(const std::filesystem::path& demoDir, int functionCode) : block_(ReadWhole(demoDir / kBlockName)) {
   for (const auto& entry : std::filesystem::directory_iterator(demoDir)) {
     if (!entry.is_regular_file()) continue;
     const std::string name = entry.path().filename().string();
-    files_.emplace_back(name, name == kBlockName ? WithFunctionCode(block_, functionCode) : ReadWhole(entry));
+    files_.emplace_back(name, name == kBlockName ? e2e::WithEntry(block_, "functionCode", std::to_string(functionCode))
+                                                 : ReadWhole(entry));
   }
 }
 

@@ -1,6 +1,5 @@
 #include "positioning_guide_bench.h"
 
-#include <regex>
 #include <string>
 
 #include "module_dir.h"
@@ -35,8 +34,7 @@ RunFigures PositioningGuideBench::RunOnce(const BenchOptions& options, bool dump
   RunFigures figures;
   e2e::ModuleDir dir;
   demo_.LayOut(dir, options);
-  const std::regex choice(R"(^drawingTable\[0\]\[2\] = .*$)", std::regex::multiline);
-  dir.WriteWorkFile("XQ.HND", std::regex_replace(dir.ReadWorkFile("XQ.HND"), choice, "drawingTable[0][2] = 2"));
+  dir.WriteBlock(e2e::WithEntry(dir.Block(), "drawingTable[0][2]", "2"));
 
   PtySession session;
   StartModule(

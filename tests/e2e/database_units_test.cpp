@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,15 +21,9 @@ constexpr int kInfoMenuExit = 11;
 constexpr std::string_view kPickPrompt = "BUTTON #2 to return to INFO menu";
 constexpr std::string_view kEditorPrompt = "to cancel new definitions";
 
-std::string DemoDbuFile() {
-  const auto demo = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "demo" / "XQ.DBU";
-  std::ifstream file(demo, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // The demo's 60 DBUs, with DBU `bad` (when given) replaced by a line without "=".
 std::string DbuFile(int bad = 0) {
-  std::string bytes = DemoDbuFile();
+  std::string bytes = DemoFile("XQ.DBU");
   if (bad == 0) return bytes;
   size_t start = 0;
   for (int i = 1; i < bad; ++i) start = bytes.find("\r\n", start) + 2;

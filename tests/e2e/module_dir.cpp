@@ -1,6 +1,9 @@
 #include "module_dir.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace xq::e2e {
 
@@ -38,6 +41,24 @@ std::string StandInBlockText(std::string_view moreLines, int tabletType) {
       "\ndisplayType = \"C\"\ngridIndex = 0\ngridStepTable[0] = 10\ngridStepTable[11] = 10\n";
   text += moreLines;
   return text;
+}
+
+std::string WithEntry(std::string block, std::string_view name, std::string_view value) {
+  const std::string prefix = std::string(name) + " =";
+  const std::string line = std::string(name) + " = " + std::string(value);
+  for (size_t start = 0; start < block.size();) {
+    const size_t end = std::min(block.find('\n', start), block.size());
+    if (std::string_view(block).substr(start, end - start).starts_with(prefix)) {
+      return block.replace(start, end - start, line);
+    }
+    start = end + 1;
+  }
+  return block + line + "\n";
+}
+
+std::string DemoFile(std::string_view name) {
+  std::ifstream in(std::filesystem::path(XQ_DEMO_DIR) / name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace xq::e2e

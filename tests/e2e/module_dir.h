@@ -38,4 +38,10 @@ class ModuleDir {
 // A block for the stand-in driver with the given lines added at its end, for a tablet of the type.
 std::string StandInBlockText(std::string_view moreLines = {}, int tabletType = 3);
 
+// The block with the entry's line set to value (appended when absent).
+std::string WithEntry(std::string block, std::string_view name, std::string_view value);
+
+// The demo data's file, byte for byte.
+std::string DemoFile(std::string_view name);
+
 }  // namespace xq::e2e

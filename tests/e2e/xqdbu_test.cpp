@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/scratch_dir.h"
+#include "module_dir.h"
 
 namespace xq::e2e {
 namespace {
@@ -29,19 +29,9 @@ Outcome RunIn(const std::filesystem::path& dir, const std::string& arguments) {
   return outcome;
 }
 
-std::string DemoDbuFile() {
-  const std::filesystem::path demo = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "demo";
-  std::FILE* file = std::fopen((demo / "XQ.DBU").c_str(), "rb");
-  std::string bytes;
-  char buffer[4096];
-  for (size_t count; (count = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, count);
-  std::fclose(file);
-  return bytes;
-}
-
 TEST(Xqdbu, TheDemoFilePasses) {
   test::ScratchDir dir;
-  dir.WriteFile("XQ.DBU", DemoDbuFile());
+  dir.WriteFile("XQ.DBU", DemoFile("XQ.DBU"));
   const Outcome outcome = RunIn(dir.Path(), "check");
   EXPECT_EQ(outcome.status, 0) << outcome.output;
   EXPECT_EQ(outcome.output, "XQ.DBU: 60 DBUs, all pass\n");

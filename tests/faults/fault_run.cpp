@@ -1,10 +1,7 @@
 #include "fault_run.h"
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 namespace xq::faults {
@@ -19,24 +16,6 @@ const std::vector<FunctionScreen>& FunctionScreens() {
       {"CursorSettings", {{"functionCode", "0"}, {"drawingTable[0][2]", "3"}}, 22, "Change?   1>Radius 2>Gap"},
   };
   return screens;
-}
-
-std::string DemoFile(std::string_view name) {
-  std::ifstream in(std::filesystem::path(XQ_DEMO_DIR) / name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string WithEntry(std::string block, std::string_view name, std::string_view value) {
-  const std::string prefix = std::string(name) + " =";
-  const std::string line = std::string(name) + " = " + std::string(value);
-  for (size_t start = 0; start < block.size();) {
-    const size_t end = std::min(block.find('\n', start), block.size());
-    if (std::string_view(block).substr(start, end - start).starts_with(prefix)) {
-      return block.replace(start, end - start, line);
-    }
-    start = end + 1;
-  }
-  return block + line + "\n";
 }
 
 std::vector<std::string> Seen(const e2e::TerminalScreen& screen) {

@@ -14,8 +14,10 @@
 
 namespace xq::faults {
 
+using e2e::DemoFile;
 using e2e::ModuleDir;
 using e2e::PtySession;
+using e2e::WithEntry;
 
 struct FunctionScreen {
   const char* name;  // part of the test's name
@@ -28,11 +30,6 @@ struct FunctionScreen {
 
 const std::vector<FunctionScreen>& FunctionScreens();
 inline void PrintTo(const FunctionScreen& function, std::ostream* out) { *out << function.name; }
-
-// The demo data's file, byte for byte.
-std::string DemoFile(std::string_view name);
-// The block with the entry's line set to value (appended when absent).
-std::string WithEntry(std::string block, std::string_view name, std::string_view value);
 
 // What the user sees: every row's text and colours, one string a row.
 std::vector<std::string> Seen(const e2e::TerminalScreen& screen);
