@@ -189,8 +189,7 @@ CursesTerminal::Session::Session(std::function<void()> afterFirstFrame) : afterF
   }
   if (narrow_) {
     lineDrawingCharacters_ = controls.lineDrawingCharacters;
-    // Some terminals must be told once that they are to have the line-drawing set.
-    if (!controls.lineDrawingOn.empty()) WriteToTerminal(WithoutDelays(LoadedTerminfo().String("enacs")));
+    WriteToTerminal(controls.lineDrawingEnable);
   }
   writer_.emplace(std::move(controls));
   // Also sends what curses has kept of its start (the alternate screen first), before any frame.

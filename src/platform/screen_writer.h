@@ -39,6 +39,8 @@ struct TerminalControls {
   std::string lineDrawingOn;
   std::string lineDrawingOff;
   std::array<char, 128> lineDrawingCharacters{};
+  // Sent once at the start: some terminals must be told that they are to have the set.
+  std::string lineDrawingEnable;
 };
 
 struct ShownCell {

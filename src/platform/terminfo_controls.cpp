@@ -129,6 +129,7 @@ TerminalControls ControlsOf(const TerminfoEntry& entry, PaletteDepth depth) {
     controls.lineDrawingOff.clear();
     return controls;
   }
+  controls.lineDrawingEnable = plain("enacs");
   for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
     const auto name = static_cast<unsigned char>(pairs[i]);
     const auto shown = static_cast<unsigned char>(pairs[i + 1]);

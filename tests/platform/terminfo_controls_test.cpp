@@ -148,9 +148,13 @@ TEST(TerminfoControls, MovesAndColoursAreWhatTheirPatternsGive) {
 
 TEST(TerminfoControls, TheLineDrawingSetNeedsItsCharactersAndBothSwitches) {
   const TerminalControls vt100 = ControlsOf(
-      FakeEntry{{{"cup", "\033[%i%p1%d;%p2%dH"}, {"acsc", "``aaqqxxjj"}, {"smacs", "\016$<2>"}, {"rmacs", "\017"}}, {}, {}},
+      FakeEntry{{{"cup", "\033[%i%p1%d;%p2%dH"}, {"acsc", "``aaqqxxjj"}, {"smacs", "\016$<2>"}, {"rmacs", "\017"},
+                 {"enacs", "\033(B\033)0"}},
+                {},
+                {}},
       PaletteDepth::None);
   EXPECT_EQ(vt100.lineDrawingOn, "\016");
+  EXPECT_EQ(vt100.lineDrawingEnable, "\033(B\033)0");
   EXPECT_EQ(vt100.lineDrawingOff, "\017");
   EXPECT_EQ(vt100.lineDrawingCharacters['q'], 'q');
   EXPECT_EQ(vt100.lineDrawingCharacters['j'], 'j');
@@ -163,6 +167,9 @@ TEST(TerminfoControls, TheLineDrawingSetNeedsItsCharactersAndBothSwitches) {
   EXPECT_EQ(mapped.lineDrawingCharacters['x'], 'x');
   const TerminalControls noSwitch = ControlsOf(FakeEntry{{{"acsc", "qqxx"}, {"smacs", "\016"}}, {}, {}}, PaletteDepth::None);
   EXPECT_EQ(noSwitch.lineDrawingOn, "");
+  // Nor told to have a set it will not be asked for.
+  const TerminalControls noSet = ControlsOf(FakeEntry{{{"enacs", "\033)0"}}, {}, {}}, PaletteDepth::None);
+  EXPECT_EQ(noSet.lineDrawingEnable, "");
 }
 
 TEST(TerminfoControls, DelaysAreTakenOutAndEverythingElseStays) {
