@@ -250,8 +250,7 @@ TEST_F(DbuJourney, ASaveOntoAFullDiskCanBeGivenUp) {
   session.Send("Y");
   EXPECT_EQ(session.WaitExit(10s), kInfoMenuExit);
   EXPECT_EQ(File(), before);
-  for (const auto& entry : std::filesystem::directory_iterator(dir.WorkDir())) {
-    const std::string name = entry.path().filename();
+  for (const std::string& name : test::FileNamesIn(dir.WorkDir())) {
     EXPECT_TRUE(name == "XQ.DBU" || name == "XQ.HND") << name;
   }
 }

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <set>
 
 namespace xq::faults {
 
@@ -44,15 +43,12 @@ testing::AssertionResult FaultRun::StartAt(const FunctionScreen& function, std::
 
 testing::AssertionResult FaultRun::FilesUntouched() const {
   if (dir.Block() != block) return testing::AssertionFailure() << "XQ.HND changed";
-  std::set<std::string> expected = {"XQ.HND"};
+  std::vector<std::string> expected = {"XQ.HND"};
   if (!dbu.empty()) {
     if (dir.ReadWorkFile("XQ.DBU") != dbu) return testing::AssertionFailure() << "XQ.DBU changed";
-    expected.insert("XQ.DBU");
+    expected.insert(expected.begin(), "XQ.DBU");
   }
-  std::set<std::string> found;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.WorkDir())) {
-    found.insert(entry.path().filename().string());
-  }
+  const std::vector<std::string> found = test::FileNamesIn(dir.WorkDir());
   if (found != expected) {
     testing::AssertionResult failure = testing::AssertionFailure() << "the working directory holds";
     for (const std::string& name : found) failure << " " << name;

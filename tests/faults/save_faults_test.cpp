@@ -25,18 +25,12 @@ namespace xq::faults {
 namespace {
 
 using namespace std::chrono_literals;
+using test::FileNamesIn;
 using test::PrivateMount;
 using test::ScratchDir;
 
 const std::string kOld = "tabletX = 1\n";
 const std::string kNew = "tabletX = 2\n# longer than the old one\n";
-
-std::vector<std::string> FilesIn(const std::filesystem::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 const char* StepName(ReplaceStep step) {
   switch (step) {
@@ -83,7 +77,7 @@ TEST_P(FailingStep, LeavesTheOldFileWholeAndNoTemporary) {
     EXPECT_TRUE(std::string(failure.what()).ends_with(std::strerror(error))) << failure.what();
   }
   EXPECT_EQ(dir.ReadFile("XQ.HND"), kOld);
-  EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"XQ.HND"});
+  EXPECT_EQ(FileNamesIn(dir.Path()), std::vector<std::string>{"XQ.HND"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Save, FailingStep,
@@ -101,7 +95,7 @@ TEST(FailingStep, AFailedFlushOfTheDirectoryComesAfterTheNewFileIsInPlace) {
   ReplaceFileAtomically(dir / "XQ.HND", kNew,
                         ReplaceSeam{[](ReplaceStep now) { return now == ReplaceStep::DirectoryFlush ? EIO : 0; }, {}});
   EXPECT_EQ(dir.ReadFile("XQ.HND"), kNew);
-  EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"XQ.HND"});
+  EXPECT_EQ(FileNamesIn(dir.Path()), std::vector<std::string>{"XQ.HND"});
 }
 
 // --- a kill before the first step and after each one ---
@@ -150,7 +144,7 @@ TEST_P(KilledSave, LeavesTheOldOrTheNewFileWholeAndTheNextRunNoTemporary) {
 
   run.session.Start({run.dir.Module()}, run.dir.WorkDir());
   EXPECT_EQ(run.session.WaitExit(10s), 11);
-  EXPECT_EQ(FilesIn(run.dir.WorkDir()), (std::vector<std::string>{"XQ.DBU", "XQ.HND"}));
+  EXPECT_EQ(FileNamesIn(run.dir.WorkDir()), (std::vector<std::string>{"XQ.DBU", "XQ.HND"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Save, KilledSave,
@@ -176,7 +170,7 @@ TEST(Leftovers, OfAWriterStillThereOrOfAnotherNamingStay) {
   std::vector<std::string> expected = kept;
   expected.insert(expected.end(), {"XQ.DBU", "XQ.HND"});
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(FilesIn(run.dir.WorkDir()), expected);
+  EXPECT_EQ(FileNamesIn(run.dir.WorkDir()), expected);
 }
 
 // The leftovers of both files whose writer is gone are removed, by a run that hands back at once
@@ -200,7 +194,7 @@ TEST(Leftovers, OfAGoneWriterGoForBothFiles) {
       run.Start();
       EXPECT_EQ(run.session.WaitExit(10s), 11);
     }
-    EXPECT_EQ(FilesIn(run.dir.WorkDir()), (std::vector<std::string>{"XQ.DBU", "XQ.HND"}));
+    EXPECT_EQ(FileNamesIn(run.dir.WorkDir()), (std::vector<std::string>{"XQ.DBU", "XQ.HND"}));
   }
 }
 
@@ -249,7 +243,7 @@ TEST_F(OwnDisk, AFullOneFailsTheSaveWithItsReasonAndKeepsTheOldBlock) {
       << run.session.Transcript();
   EXPECT_NE(run.session.Transcript().find(": No space left on device"), std::string::npos);
   EXPECT_EQ(run.dir.Block(), run.block);
-  EXPECT_EQ(FilesIn(run.dir.WorkDir()), (std::vector<std::string>{"XQ.DBU", "XQ.HND", "filler"}));
+  EXPECT_EQ(FileNamesIn(run.dir.WorkDir()), (std::vector<std::string>{"XQ.DBU", "XQ.HND", "filler"}));
 }
 
 // Refused at the start, before the user does any work that could not be saved.
@@ -299,8 +293,8 @@ TEST(SymlinkedBlock, ReplacesTheFileItPointsTo) {
   EXPECT_TRUE(std::filesystem::is_symlink(run.dir.WorkDir() / "XQ.HND"));
   EXPECT_EQ(std::filesystem::read_symlink(run.dir.WorkDir() / "XQ.HND"), elsewhere / "block");
   EXPECT_NE(elsewhere.ReadFile("block").find("\nactiveSymbol = 2\n"), std::string::npos);
-  EXPECT_EQ(FilesIn(run.dir.WorkDir()), (std::vector<std::string>{"XQ.DBU", "XQ.HND"}));
-  EXPECT_EQ(FilesIn(elsewhere.Path()), std::vector<std::string>{"block"});
+  EXPECT_EQ(FileNamesIn(run.dir.WorkDir()), (std::vector<std::string>{"XQ.DBU", "XQ.HND"}));
+  EXPECT_EQ(FileNamesIn(elsewhere.Path()), std::vector<std::string>{"block"});
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 namespace xq {
 namespace {
 
+using test::FileNamesIn;
 using test::ScratchDir;
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -48,14 +49,6 @@ HandoverFileError ParseError(const std::string& text, HandoverBlock& block) {
   }
   ADD_FAILURE() << "accepted:\n" << text;
   return {};
-}
-
-std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& directory) {
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    files.push_back(entry.path().filename());
-  }
-  return files;
 }
 
 TEST(HandoverFile, KeepsForeignLinesInPlaceAndRewritesOnlyChangedEntries) {
@@ -494,7 +487,7 @@ TEST(HandoverFile, SaveThenLoadGivesTheBlockAndTheLinesBack) {
   file.Save(path, block);
 
   EXPECT_EQ(scratch.ReadFile("XQ.HND"), file.Render(block));
-  EXPECT_EQ(FilesIn(scratch.Path()), std::vector<std::filesystem::path>{"XQ.HND"});
+  EXPECT_EQ(FileNamesIn(scratch.Path()), std::vector<std::string>{"XQ.HND"});
   HandoverBlock reread;
   HandoverFile::Load(path, reread);
   EXPECT_EQ(reread, block);
@@ -546,7 +539,7 @@ class FailedSave : public ::testing::Test {
 
   void ExpectOldFileWhole() const {
     EXPECT_EQ(scratch_.ReadFile("XQ.HND"), kOld);
-    EXPECT_EQ(FilesIn(scratch_.Path()), std::vector<std::filesystem::path>{"XQ.HND"});
+    EXPECT_EQ(FileNamesIn(scratch_.Path()), std::vector<std::string>{"XQ.HND"});
   }
 
   std::string Path() const { return (scratch_.Path() / "XQ.HND").string(); }

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -39,5 +40,12 @@ std::string ScratchDir::ReadFile(std::string_view name) const {
 }
 
 bool ScratchDir::Exists(std::string_view name) const { return std::filesystem::exists(path_ / name); }
+
+std::vector<std::string> FileNamesIn(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 }  // namespace xq::test

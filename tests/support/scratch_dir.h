@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace xq::test {
 
@@ -25,5 +26,8 @@ class ScratchDir {
  private:
   std::filesystem::path path_;
 };
+
+// The names of what a directory holds, sorted.
+std::vector<std::string> FileNamesIn(const std::filesystem::path& directory);
 
 }  // namespace xq::test
