@@ -143,7 +143,6 @@ class CursesTerminal::Session {
   PaletteDepth depth_ = PaletteDepth::None;
   // The terminal is not in UTF-8: only bytes below 0x80 are drawn (see narrow_glyphs.h).
   bool narrow_ = false;
-  std::array<char, 128> lineDrawingCharacters_{};
 
   // curses reads the input; the grid is drawn by the writer, straight to the terminal in one
   // write a frame, since curses would reset the attributes after every update and rewrite
@@ -187,10 +186,7 @@ CursesTerminal::Session::Session(std::function<void()> afterFirstFrame) : afterF
     endwin();
     throw std::runtime_error(std::string("the terminal type \"") + type + "\" cannot place the cursor");
   }
-  if (narrow_) {
-    lineDrawingCharacters_ = controls.lineDrawingCharacters;
-    WriteToTerminal(controls.lineDrawingEnable);
-  }
+  if (narrow_) WriteToTerminal(controls.lineDrawingEnable);
   writer_.emplace(std::move(controls));
   // Also sends what curses has kept of its start (the alternate screen first), before any frame.
   ShowCursor(false);
@@ -246,7 +242,7 @@ void CursesTerminal::Session::FillFrame(const CellGrid& grid, Frame& frame) cons
       shown = ShownCell{Cp437Glyph(cell.glyph), PenFor(cell, grid.Boxed(row, column), depth_)};
       if (!narrow_) continue;
       NarrowGlyph narrow = NarrowGlyphFor(cell.glyph, true);
-      if (narrow.lineDrawing && lineDrawingCharacters_[narrow.glyph] == '\0') narrow = NarrowGlyphFor(cell.glyph, false);
+      if (narrow.lineDrawing && !writer_->HasLineDrawing(narrow.glyph)) narrow = NarrowGlyphFor(cell.glyph, false);
       shown.glyph = narrow.glyph;
       shown.lineDrawing = narrow.lineDrawing;
     }

@@ -74,6 +74,9 @@ class ScreenWriter {
   // The bytes that turn the pen back to normal, before something else writes to the terminal.
   std::string Release();
 
+  // Whether the terminal's line-drawing set has the glyph of this VT100 name.
+  bool HasLineDrawing(char32_t name) const { return name < 128 && controls_.lineDrawingCharacters[name] != '\0'; }
+
  private:
   struct Position {
     int row0 = 0;
