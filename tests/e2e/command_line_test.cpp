@@ -17,47 +17,12 @@
 
 #include "app/version.h"
 #include "module_dir.h"
+#include "program_run.h"
 
 extern char** environ;
 
 namespace xq::e2e {
 namespace {
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the program in `workDir` with standard input from /dev/null and the two output streams
-// caught in files outside it.
-Outcome Run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-            const std::filesystem::path& workDir, const test::ScratchDir& catchDir) {
-  const std::string outPath = (catchDir / "out").string();
-  const std::string errPath = (catchDir / "err").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-  std::vector<std::string> words{program.string()};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  Outcome outcome;
-  if (spawned != 0) return outcome;
-  int waitStatus = 0;
-  waitpid(child, &waitStatus, 0);
-  outcome.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
-  outcome.out = catchDir.ReadFile("out");
-  outcome.err = catchDir.ReadFile("err");
-  return outcome;
-}
 
 // Every file of a directory with its bytes and its modification time.
 std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> Snapshot(
@@ -117,8 +82,7 @@ void RunCases(const std::filesystem::path& program, const std::vector<Case>& cas
     dir.WriteBlock(StandInBlockText("drawingTable[0][2] = 1\n"));
     dir.WriteWorkFile("XQ.DBU", "IN/inches,1=1\"\r\nFT/feet,1=1',12=1\"\r\n");
     const auto before = Snapshot(dir.WorkDir());
-    test::ScratchDir catchDir;
-    const Outcome outcome = Run(program, c.arguments, dir.WorkDir(), catchDir);
+    const ProgramOutcome outcome = RunProgram(program, c.arguments, dir.WorkDir());
     EXPECT_EQ(outcome.status, c.status);
     Expect(c.out, outcome.out, name, c);
     Expect(c.err, outcome.err, name, c);

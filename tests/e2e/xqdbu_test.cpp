@@ -1,42 +1,35 @@
 // The offline checker of "XQ.DBU" as someone who edits the file by hand runs it.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "module_dir.h"
+#include "program_run.h"
 
 namespace xq::e2e {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string output;  // standard output and standard error
-};
-
-Outcome RunIn(const std::filesystem::path& dir, const std::string& arguments) {
-  const std::string command = "cd '" + dir.string() + "' && '" XQDBU_PATH "' " + arguments + " 2>&1";
-  Outcome outcome;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return outcome;
-  char buffer[4096];
-  for (size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) outcome.output.append(buffer, count);
-  const int status = ::pclose(pipe);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
+// The words of `arguments` as the command line, standard output and standard error as one, as
+// someone at a shell sees them.
+ProgramOutcome RunIn(const std::filesystem::path& dir, const std::string& arguments) {
+  std::vector<std::string> words;
+  std::istringstream in(arguments);
+  for (std::string word; in >> word;) words.push_back(word);
+  return RunProgram(XQDBU_PATH, words, dir, ErrorStream::IntoOut);
 }
 
 TEST(Xqdbu, TheDemoFilePasses) {
   test::ScratchDir dir;
   dir.WriteFile("XQ.DBU", DemoFile("XQ.DBU"));
-  const Outcome outcome = RunIn(dir.Path(), "check");
-  EXPECT_EQ(outcome.status, 0) << outcome.output;
-  EXPECT_EQ(outcome.output, "XQ.DBU: 60 DBUs, all pass\n");
+  const ProgramOutcome outcome = RunIn(dir.Path(), "check");
+  EXPECT_EQ(outcome.status, 0) << outcome.out;
+  EXPECT_EQ(outcome.out, "XQ.DBU: 60 DBUs, all pass\n");
   dir.WriteFile("one.dbu", "IN,1=1\"\r\n");
-  EXPECT_EQ(RunIn(dir.Path(), "check one.dbu").output, "one.dbu: 1 DBU, all pass\n");
+  EXPECT_EQ(RunIn(dir.Path(), "check one.dbu").out, "one.dbu: 1 DBU, all pass\n");
 }
 
 TEST(Xqdbu, NamesEveryBadLineInWords) {
@@ -53,9 +46,9 @@ TEST(Xqdbu, NamesEveryBadLineInWords) {
     }
   }
   dir.WriteFile("units.dbu", lines);
-  const Outcome outcome = RunIn(dir.Path(), "check units.dbu");
+  const ProgramOutcome outcome = RunIn(dir.Path(), "check units.dbu");
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.output,
+  EXPECT_EQ(outcome.out,
             "units.dbu:2: the DBU list stops here (\"Error in XQ.DBU...\"): no \",\" after the name\n"
             "units.dbu:5: the DBU list stops here (\"Error in XQ.DBU...\"): the name is empty\n"
             "units.dbu:10: definition 2: the definition is empty (two \",\" in a row, or a \",\" at the end)\n"
@@ -68,9 +61,9 @@ TEST(Xqdbu, NamesEveryBadLineInWords) {
 TEST(Xqdbu, ShowsTheWorkTableOfOneDbu) {
   test::ScratchDir dir;
   dir.WriteFile("XQ.DBU", "MM,1=1 mm\r\nIN16/sixteenths,1=1/16\",192=1'\r\n");
-  const Outcome outcome = RunIn(dir.Path(), "show 2");
+  const ProgramOutcome outcome = RunIn(dir.Path(), "show 2");
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.output,
+  EXPECT_EQ(outcome.out,
             "DBU 2: IN16/sixteenths,1=1/16\",192=1'\n"
             "workTable   column 0        column 1        column 2\n"
             "  row 0     [IN16]          [16]            [ 2]\n"
@@ -82,13 +75,13 @@ TEST(Xqdbu, ShowsTheWorkTableOfOneDbu) {
 
 TEST(Xqdbu, AFileThatCannotBeReadOrAWrongCommandExitsWithTwo) {
   test::ScratchDir dir;
-  EXPECT_EQ(RunIn(dir.Path(), "check").output, "xqdbu: cannot read XQ.DBU: No such file or directory\n");
+  EXPECT_EQ(RunIn(dir.Path(), "check").out, "xqdbu: cannot read XQ.DBU: No such file or directory\n");
   EXPECT_EQ(RunIn(dir.Path(), "check").status, 2);
   EXPECT_EQ(RunIn(dir.Path(), "").status, 2);
   for (const char* show : {"show XQ.DBU", "show", "show XQ.DBU twelve"}) {
-    const Outcome outcome = RunIn(dir.Path(), show);
+    const ProgramOutcome outcome = RunIn(dir.Path(), show);
     EXPECT_EQ(outcome.status, 2) << show;
-    EXPECT_EQ(outcome.output, "xqdbu: show needs the number of a DBU: xqdbu show [FILE] N\n") << show;
+    EXPECT_EQ(outcome.out, "xqdbu: show needs the number of a DBU: xqdbu show [FILE] N\n") << show;
   }
   EXPECT_EQ(RunIn(dir.Path(), "verify XQ.DBU").status, 2);
 }
