@@ -44,17 +44,14 @@ auto RowShows(int row, std::string text) {
 }  // namespace
 
 DatabaseUnitsBench::DatabaseUnitsBench(const std::filesystem::path& demoDir)
-    : demo_(demoDir, kNotSymbolInformation) {
-  block_ = e2e::WithEntry(e2e::WithEntry(demo_.Block(), "functionCode", std::to_string(kNotSymbolInformation)),
-                          "drawingTable[0][2]", std::to_string(kDatabaseUnits));
-  tablet_ = TabletCellOf(block_);
+    : demo_(demoDir, kNotSymbolInformation, kDatabaseUnits) {
+  tablet_ = TabletCellOf(demo_.Block());
 }
 
 RunFigures DatabaseUnitsBench::RunOnce(const BenchOptions& options, bool dump) const {
   RunFigures figures;
   e2e::ModuleDir dir;
   demo_.LayOut(dir, options);
-  dir.WriteBlock(block_);
   PtySession session;
   StartModule(session, dir, ShowsTheList, "the DBU list", figures, dump);
 

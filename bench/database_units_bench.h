@@ -20,7 +20,6 @@ class DatabaseUnitsBench {
 
  private:
   DemoData demo_;
-  std::string block_;
   // The cell the sibling left the tablet at, 0-based.
   ScreenCell tablet_;
 };

@@ -27,12 +27,13 @@ std::string ReadWhole(const std::filesystem::path& path) {
 
 }  // namespace
 
-DemoData::DemoData(const std::filesystem::path& demoDir, int functionCode) : block_(ReadWhole(demoDir / kBlockName)) {
+DemoData::DemoData(const std::filesystem::path& demoDir, int functionCode, std::optional<int> infoMenuChoice)
+    : block_(e2e::WithEntry(ReadWhole(demoDir / kBlockName), "functionCode", std::to_string(functionCode))) {
+  if (infoMenuChoice) block_ = e2e::WithEntry(block_, "drawingTable[0][2]", std::to_string(*infoMenuChoice));
   for (const auto& entry : std::filesystem::directory_iterator(demoDir)) {
     if (!entry.is_regular_file()) continue;
     const std::string name = entry.path().filename().string();
-    files_.emplace_back(name, name == kBlockName ? e2e::WithEntry(block_, "functionCode", std::to_string(functionCode))
-                                                 : ReadWhole(entry));
+    files_.emplace_back(name, name == kBlockName ? block_ : ReadWhole(entry));
   }
 }
 

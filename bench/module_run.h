@@ -17,9 +17,10 @@ namespace xq::bench {
 
 class DemoData {
  public:
-  // Takes the files of demoDir, the block asking for the function with this code.
-  DemoData(const std::filesystem::path& demoDir, int functionCode);
-  // The demo block as it stands in demoDir.
+  // Takes the files of demoDir, the block asking for the function with this code and, when
+  // given, the INFO menu's choice set to infoMenuChoice.
+  DemoData(const std::filesystem::path& demoDir, int functionCode, std::optional<int> infoMenuChoice = std::nullopt);
+  // The block as the run gets it.
   const std::string& Block() const { return block_; }
   // Writes the files into the run's working directory, and the build under test beside them.
   void LayOut(const e2e::ModuleDir& dir, const BenchOptions& options) const;

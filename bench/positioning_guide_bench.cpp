@@ -9,8 +9,9 @@ namespace xq::bench {
 
 namespace {
 
-// Not symbol information: the INFO menu's choice decides, made tablet scaling below.
+// Not symbol information: the INFO menu's choice decides, made tablet scaling.
 constexpr int kNotSymbolInformation = 0;
+constexpr int kTabletScaling = 2;
 constexpr int kExitNoInfoMenu = 11;
 constexpr int kOfferRow = 25;
 constexpr int kReadingRow = 1;
@@ -28,13 +29,12 @@ bool ShowsReading(const PtySession& s, int column0, int row0) {
 }  // namespace
 
 PositioningGuideBench::PositioningGuideBench(const std::filesystem::path& demoDir)
-    : demo_(demoDir, kNotSymbolInformation) {}
+    : demo_(demoDir, kNotSymbolInformation, kTabletScaling) {}
 
 RunFigures PositioningGuideBench::RunOnce(const BenchOptions& options, bool dump) const {
   RunFigures figures;
   e2e::ModuleDir dir;
   demo_.LayOut(dir, options);
-  dir.WriteBlock(e2e::WithEntry(dir.Block(), "drawingTable[0][2]", "2"));
 
   PtySession session;
   StartModule(
