@@ -177,10 +177,7 @@ void ScreenWriter::SetPen(const Pen& pen, std::string& out) {
   const Pen from = dropsAttributes ? Pen{} : *pen_;
   if (dropsAttributes) {
     out += controls_.normal;
-    // Some terminals' normal pen takes the line-drawing set away too.
-    if (!controls_.lineDrawingOff.empty() && controls_.normal.find(controls_.lineDrawingOff) != std::string::npos) {
-      lineDrawing_ = false;
-    }
+    if (normalLeavesLineDrawing_) lineDrawing_ = false;
   }
   if (pen.bold && !from.bold) out += controls_.bold;
   if (pen.blink && !from.blink) out += controls_.blink;

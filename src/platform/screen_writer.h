@@ -62,7 +62,10 @@ struct CursorPlace {
 
 class ScreenWriter {
  public:
-  explicit ScreenWriter(TerminalControls controls) : controls_(std::move(controls)) {}
+  explicit ScreenWriter(TerminalControls controls)
+      : controls_(std::move(controls)),
+        normalLeavesLineDrawing_(!controls_.lineDrawingOff.empty() &&
+                                 controls_.normal.find(controls_.lineDrawingOff) != std::string::npos) {}
 
   // The bytes that show the frame, with the cursor left at its place when it is visible.
   std::string Update(const Frame& frame, const CursorPlace& cursor);
@@ -95,6 +98,8 @@ class ScreenWriter {
   void Put(Position at, const ShownCell& cell, std::string& out);
 
   TerminalControls controls_;
+  // Some terminals' normal pen takes the line-drawing set away too.
+  bool normalLeavesLineDrawing_ = false;
   std::array<std::optional<ShownCell>, kScreenRows * kScreenColumns> shown_{};
   // Unknown until the first update sets it.
   std::optional<Pen> pen_;
