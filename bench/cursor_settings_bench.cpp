@@ -11,10 +11,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Not symbol information: the INFO menu's choice in the demo block, 3, decides.
-constexpr int kNotSymbolInformation = 0;
-// The module ends here: it has no sibling beside it to hand back to.
-constexpr int kExitNoInfoMenu = 11;
+// The INFO menu's choice in the demo block, 3, is cursor settings.
 constexpr int kSampleRow = 10;
 constexpr int kSampleColumn = 21;
 constexpr int kRequestRow = 22;

@@ -13,10 +13,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kNotSymbolInformation = 0;
 constexpr int kDatabaseUnits = 1;
-// The module ends here: it has no sibling beside it to hand back to.
-constexpr int kExitNoInfoMenu = 11;
 constexpr int kFirstListRow = 3;
 constexpr int kLastListRow = 22;
 constexpr int kMarkBackground = 7;

@@ -15,6 +15,11 @@
 
 namespace xq::bench {
 
+// The function code of every scenario but symbol information: the INFO menu's choice decides.
+inline constexpr int kNotSymbolInformation = 0;
+// How a run that was left through the INFO menu ends: it has no sibling beside it to hand back to.
+inline constexpr int kExitNoInfoMenu = 11;
+
 class DemoData {
  public:
   // Takes the files of demoDir, the block asking for the function with this code and, when

@@ -9,10 +9,7 @@ namespace xq::bench {
 
 namespace {
 
-// Not symbol information: the INFO menu's choice decides, made tablet scaling.
-constexpr int kNotSymbolInformation = 0;
 constexpr int kTabletScaling = 2;
-constexpr int kExitNoInfoMenu = 11;
 constexpr int kOfferRow = 25;
 constexpr int kReadingRow = 1;
 constexpr int kGuideTextRow = 4;
