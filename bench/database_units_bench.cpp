@@ -26,12 +26,8 @@ bool ShowsTheList(const PtySession& s) {
 
 // The marked number's first cell: light grey behind it.
 std::optional<ScreenCell> FindMark(const PtySession& session) {
-  for (int row = kFirstListRow; row <= kLastListRow; ++row) {
-    for (int column = 1; column <= e2e::kDefaultColumns; ++column) {
-      if (session.Cell(row, column).background == kMarkBackground) return ScreenCell{row, column};
-    }
-  }
-  return std::nullopt;
+  return FindCell(session, kFirstListRow, kLastListRow,
+                  [](const e2e::CellInfo& cell) { return cell.background == kMarkBackground; });
 }
 
 auto RowShows(int row, std::string text) {

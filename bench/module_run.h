@@ -51,6 +51,17 @@ struct ScreenCell {
   bool operator==(const ScreenCell&) const = default;
 };
 
+// The first cell in rows firstRow..lastRow, row by row, that `isMark` holds for.
+template <typename IsMark>
+std::optional<ScreenCell> FindCell(const PtySession& session, int firstRow, int lastRow, IsMark isMark) {
+  for (int row = firstRow; row <= lastRow; ++row) {
+    for (int column = 1; column <= e2e::kDefaultColumns; ++column) {
+      if (isMark(session.Cell(row, column))) return ScreenCell{row, column};
+    }
+  }
+  return std::nullopt;
+}
+
 // The 0-based cell under the tablet position the block leaves (tabletX, tabletY).
 ScreenCell TabletCellOf(const std::string& block);
 

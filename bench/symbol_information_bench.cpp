@@ -47,12 +47,7 @@ bool ShowsName(const std::string& row, const std::string& name) {
 
 // The opening bracket of the marked symbol.
 std::optional<ScreenCell> FindMark(const PtySession& session) {
-  for (int row = kFirstListRow; row <= kLastListRow; ++row) {
-    for (int column = 1; column <= e2e::kDefaultColumns; ++column) {
-      if (session.Cell(row, column).codePoint == U'[') return ScreenCell{row, column};
-    }
-  }
-  return std::nullopt;
+  return FindCell(session, kFirstListRow, kLastListRow, [](const e2e::CellInfo& cell) { return cell.codePoint == U'['; });
 }
 
 }  // namespace
