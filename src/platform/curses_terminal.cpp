@@ -24,10 +24,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/frame_fill.h"
 #include "platform/key_translation.h"
 #include "platform/mouse_reports.h"
-#include "platform/narrow_glyphs.h"
 #include "platform/palette_map.h"
 #include "platform/screen_writer.h"
 #include "platform/signals.h"
@@ -108,8 +107,6 @@ class CursesTerminal::Session {
   void SetUpMouse();
   void RunAfterFirstFrame();
 
-  // In place: a frame is 32 KB, and a copy through the stack costs its pages at the start.
-  void FillFrame(const CellGrid& grid, Frame& frame) const;
   // Sends what changed since the last frame, with the cursor hidden while cells are drawn.
   void Present();
   void ShowCursor(bool visible);
@@ -228,25 +225,10 @@ void CursesTerminal::Session::SetUpMouse() {
 void CursesTerminal::Session::Show(const CellGrid& grid, int cursorRow, int cursorColumn, bool cursorVisible) {
   TakeSignals();
   if (!frame_) frame_.emplace();
-  FillFrame(grid, *frame_);
+  FillFrame(grid, depth_, narrow_, *writer_, *frame_);
   cursor_ = CursorPlace{cursorRow, cursorColumn, cursorVisible};
   CatchUpWithResize();
   Present();
-}
-
-void CursesTerminal::Session::FillFrame(const CellGrid& grid, Frame& frame) const {
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell& cell = grid.At(row, column);
-      ShownCell& shown = frame[static_cast<size_t>((row - 1) * kScreenColumns + (column - 1))];
-      shown = ShownCell{Cp437Glyph(cell.glyph), PenFor(cell, grid.Boxed(row, column), depth_)};
-      if (!narrow_) continue;
-      NarrowGlyph narrow = NarrowGlyphFor(cell.glyph, true);
-      if (narrow.lineDrawing && !writer_->HasLineDrawing(narrow.glyph)) narrow = NarrowGlyphFor(cell.glyph, false);
-      shown.glyph = narrow.glyph;
-      shown.lineDrawing = narrow.lineDrawing;
-    }
-  }
 }
 
 void CursesTerminal::Session::Present() {
