@@ -7,10 +7,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <system_error>
-#include <unordered_map>
 #include <utility>
 
 #include "platform/int16.h"
@@ -118,10 +119,26 @@ class LineReader {
     Fail("unknown field kind");
   }
 
+  // ReadValue's checks, keeping a number as its bits (LoadedValue turns it back) and nothing of
+  // a text, which is not built.
+  std::uint32_t ReadBits(FieldKind kind, std::string_view value, std::string_view name) const {
+    switch (kind) {
+      case FieldKind::Int16:
+        return std::bit_cast<std::uint16_t>(ReadInt16(value, name));
+      case FieldKind::Single:
+        return std::bit_cast<std::uint32_t>(ReadSingle(value, name));
+      case FieldKind::Text:
+        if (value.front() != '"') FailValue("bad value", FieldKind::Text, name);
+        CheckTextLength(DecodeText(value, nullptr), name);
+        return 0;
+    }
+    Fail("unknown field kind");
+  }
+
   // A sibling's entry of unknown kind still has to be a value that some field could hold.
   void CheckSiblingValue(std::string_view value, std::string_view name) const {
     if (value.front() == '"') {
-      DecodeText(value);
+      DecodeText(value, nullptr);
       return;
     }
     if (!IsDecimalNumber(value)) Fail("bad value for " + std::string(name));
@@ -157,12 +174,16 @@ class LineReader {
 
   std::string ReadText(std::string_view value, std::string_view name) const {
     if (value.front() != '"') FailValue("bad value", FieldKind::Text, name);
-    std::string text = DecodeText(value);
-    if (text.size() > kMaxTextBytes) {
+    std::string text;
+    CheckTextLength(DecodeText(value, &text), name);
+    return text;
+  }
+
+  void CheckTextLength(std::size_t length, std::string_view name) const {
+    if (length > kMaxTextBytes) {
       Fail("text longer than " + std::to_string(kMaxTextBytes) + " bytes for field " +
            std::string(name));
     }
-    return text;
   }
 
   // Decimal only: from_chars would also take "inf" and "nan", which no sibling writes.
@@ -174,8 +195,13 @@ class LineReader {
     return error != std::errc::invalid_argument && end == value.data() + value.size();
   }
 
-  std::string DecodeText(std::string_view value) const {
-    std::string text;
+  // The length of the quoted text value; the text itself is appended to out unless that is null.
+  std::size_t DecodeText(std::string_view value, std::string* out) const {
+    std::size_t length = 0;
+    const auto put = [&](char c) {
+      ++length;
+      if (out) *out += c;
+    };
     std::size_t pos = 1;
     while (true) {
       if (pos >= value.size()) Fail("unterminated text");
@@ -184,24 +210,24 @@ class LineReader {
       const auto byte = static_cast<unsigned char>(c);
       if (byte < 32 || byte > 126) Fail("byte outside 32 to 126 in text, not escaped");
       if (c != '\\') {
-        text += c;
+        put(c);
         ++pos;
         continue;
       }
       const char escaped = pos + 1 < value.size() ? value[pos + 1] : '\0';
       if (escaped == '"' || escaped == '\\') {
-        text += escaped;
+        put(escaped);
         pos += 2;
         continue;
       }
       const int high = pos + 2 < value.size() ? HexDigitValue(value[pos + 2]) : -1;
       const int low = pos + 3 < value.size() ? HexDigitValue(value[pos + 3]) : -1;
       if (escaped != 'x' || high < 0 || low < 0) Fail("bad escape in text");
-      text += static_cast<char>(high * 16 + low);
+      put(static_cast<char>(high * 16 + low));
       pos += 4;
     }
     if (pos + 1 != value.size()) Fail("characters after the closing quote");
-    return text;
+    return length;
   }
 
   int lineNumber_ = 0;
@@ -223,31 +249,94 @@ std::string EntryLine(const HandoverBlock& block, const FieldElement& element) {
   return name + " = " + FieldValueText(ReadElement(block, element), name);
 }
 
-// --- files ---
+// The entries' names seen so far, by hash, open addressed: checking that a name is given once
+// costs no allocation per line. A slot holds the line's position in lines + 1 (0: empty).
+class NamesSeen {
+ public:
+  explicit NamesSeen(std::size_t mostNames) : slots_(std::bit_ceil(std::max<std::size_t>(16, 2 * mostNames))) {}
+
+  // Takes name, the name of the entry on line (a position in lines); returns the position of the
+  // line that gave it already, if one did. names(position) is the name of an earlier line.
+  template <typename NameOf>
+  std::optional<std::size_t> Take(std::string_view name, std::size_t line, const NameOf& names) {
+    const std::uint32_t hash = Hash(name);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot.line == 0) {
+        slot = {hash, static_cast<std::uint32_t>(line + 1)};
+        return std::nullopt;
+      }
+      if (slot.hash == hash && names(slot.line - 1) == name) return slot.line - 1;
+    }
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t line = 0;
+  };
+
+  // Eight bytes at a time: names are long and share their beginnings.
+  static std::uint32_t Hash(std::string_view name) {
+    std::uint64_t hash = name.size();
+    const auto mix = [&hash](std::uint64_t word) { hash = (std::rotl(hash, 29) ^ word) * 0x9E3779B97F4A7C15u; };
+    const auto word = [&name](std::size_t at) {
+      std::uint64_t bytes = 0;
+      std::memcpy(&bytes, name.data() + at, sizeof bytes);
+      return bytes;
+    };
+    std::size_t at = 0;
+    for (; at + 8 <= name.size(); at += 8) mix(word(at));
+    if (at == name.size()) return static_cast<std::uint32_t>(hash >> 32);
+    if (name.size() >= 8) {
+      mix(word(name.size() - 8));  // the last eight bytes, overlapping the word before
+    } else {
+      std::uint64_t bytes = 0;
+      for (const char c : name) bytes = bytes << 8 | static_cast<unsigned char>(c);
+      mix(bytes);
+    }
+    return static_cast<std::uint32_t>(hash >> 32);
+  }
+
+  std::vector<Slot> slots_;
+};
+
+// An accepted entry's name: it ends where the first blank or '=' stands.
+std::string_view NameOfEntry(std::string_view line) { return line.substr(0, line.find_first_of(" \t=")); }
 
 }  // namespace
 
 HandoverFile HandoverFile::Parse(std::string_view text, HandoverBlock& block) {
+  return ParseOwned(std::string(text), block);
+}
+
+HandoverFile HandoverFile::ParseOwned(std::string text, HandoverBlock& block) {
+  // Lines are kept as 32-bit offsets; no file read whole comes near that.
+  static_assert(kMostWholeFileBytes <= UINT32_MAX);
+  if (text.size() > UINT32_MAX) throw HandoverFileError{0, "larger than " + std::to_string(UINT32_MAX) + " bytes"};
   HandoverFile file;
-  HandoverBlock result = block;
+  file.text_ = std::move(text);
+  const std::string_view all = file.text_;
   std::size_t lineCount = 1;
-  for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) ++lineCount;
-  // Names are views into text, which outlives the parse.
-  std::unordered_map<std::string_view, int> firstLineOfEntry;
-  firstLineOfEntry.reserve(lineCount);
+  for (std::size_t at = all.find('\n'); at != std::string_view::npos; at = all.find('\n', at + 1)) ++lineCount;
   file.lines_.reserve(lineCount);
+  NamesSeen namesSeen(lineCount);
+  const auto nameOfLine = [&file](std::size_t line) { return NameOfEntry(file.TextOf(file.lines_[line])); };
   const auto fields = HandoverFields();
-  int lineNumber = 0;
+
+  // First every line is checked and nothing is written, so that a refused file leaves block as it was.
   std::size_t start = 0;
-  while (start < text.size()) {
-    ++lineNumber;
-    Line line;
-    const std::size_t newline = text.find('\n', start);
-    std::string_view content = text.substr(start);
+  while (start < all.size()) {
+    const int lineNumber = static_cast<int>(file.lines_.size()) + 1;
+    Line& line = file.lines_.emplace_back();
+    line.start = static_cast<std::uint32_t>(start);
+    const std::size_t newline = all.find('\n', start);
+    std::string_view content = all.substr(start);
     if (newline == std::string_view::npos) {
-      start = text.size();
+      start = all.size();
     } else {
-      content = text.substr(start, newline - start);
+      content = all.substr(start, newline - start);
       line.ending = LineEnding::Lf;
       if (!content.empty() && content.back() == '\r') {
         content.remove_suffix(1);
@@ -255,23 +344,17 @@ HandoverFile HandoverFile::Parse(std::string_view text, HandoverBlock& block) {
       }
       start = newline + 1;
     }
-    line.text = content;
-    if (IsComment(content)) {
-      file.lines_.push_back(std::move(line));
-      continue;
-    }
+    line.length = static_cast<std::uint32_t>(content.size());
+    if (IsComment(content)) continue;
 
     const LineReader reader(lineNumber);
     const Entry entry = reader.Split(content);
-    const auto [first, isNew] = firstLineOfEntry.try_emplace(entry.name, lineNumber);
-    if (!isNew) {
-      reader.Fail(std::string(entry.name) + " given twice (first on line " +
-                  std::to_string(first->second) + ")");
+    if (const auto first = namesSeen.Take(entry.name, file.lines_.size() - 1, nameOfLine)) {
+      reader.Fail(std::string(entry.name) + " given twice (first on line " + std::to_string(*first + 1) + ")");
     }
     const std::optional<int> fieldPosition = FindHandoverField(entry.base);
     if (!fieldPosition) {
       reader.CheckSiblingValue(entry.value, entry.name);
-      file.lines_.push_back(std::move(line));
       continue;
     }
     const HandoverField& field = fields[static_cast<std::size_t>(*fieldPosition)];
@@ -280,16 +363,34 @@ HandoverFile HandoverFile::Parse(std::string_view text, HandoverBlock& block) {
     }
     const ElementIndex index{entry.indexes[0], entry.indexes[1]};
     if (!IndexInShape(field, index)) reader.Fail("index outside table " + std::string(entry.name));
-    const FieldValue value = reader.ReadValue(field.kind, entry.value, entry.name);
+    const std::uint32_t number = reader.ReadBits(field.kind, entry.value, entry.name);
     if (IsModuleElement(field, index)) {
-      line.element = FieldElement{*fieldPosition, index};
-      WriteElement(result, *line.element, value);
+      // Fields have at most 3001 rows and 3 columns.
+      line.field = static_cast<std::int16_t>(*fieldPosition);
+      line.row = static_cast<std::int16_t>(index.row);
+      line.column = static_cast<std::int16_t>(index.column);
+      line.number = number;
+      line.valueStart = static_cast<std::uint32_t>(entry.value.data() - all.data());
+      line.valueLength = static_cast<std::uint32_t>(entry.value.size());
     }
-    file.lines_.push_back(std::move(line));
   }
-  block = std::move(result);
-  file.loaded_ = block;
+  for (const Line& line : file.lines_) {
+    if (line.IsElement()) WriteElement(block, line.Element(), file.LoadedValue(line));
+  }
   return file;
+}
+
+FieldValue HandoverFile::LoadedValue(const Line& line) const {
+  switch (HandoverFields()[static_cast<std::size_t>(line.field)].kind) {
+    case FieldKind::Int16:
+      return std::bit_cast<std::int16_t>(static_cast<std::uint16_t>(line.number));
+    case FieldKind::Single:
+      return std::bit_cast<float>(line.number);
+    case FieldKind::Text:
+      break;
+  }
+  // Read once already without a failure, so the line's number and the name are never told.
+  return LineReader(0).ReadValue(FieldKind::Text, ValueOf(line), {});
 }
 
 HandoverFile HandoverFile::Load(const std::string& path, HandoverBlock& block) {
@@ -301,15 +402,16 @@ HandoverFile HandoverFile::Load(const std::string& path, HandoverBlock& block) {
   } catch (const std::system_error& error) {
     throw HandoverFileError{0, error.code().message()};
   }
-  return Parse(text, block);
+  return ParseOwned(std::move(text), block);
 }
 
 bool HandoverFile::HasEntry(std::string_view name) const {
   // Indexes are written one way only, so a module entry's line begins with its name as
   // ElementName would write it, followed by a blank or '='.
   return std::any_of(lines_.begin(), lines_.end(), [&](const Line& line) {
-    if (!line.element || !line.text.starts_with(name)) return false;
-    const char after = line.text.size() > name.size() ? line.text[name.size()] : '\0';
+    const std::string_view text = TextOf(line);
+    if (!line.IsElement() || !text.starts_with(name)) return false;
+    const char after = text.size() > name.size() ? text[name.size()] : '\0';
     return after == ' ' || after == '\t' || after == '=';
   });
 }
@@ -340,13 +442,17 @@ std::string HandoverFile::Render(const HandoverBlock& block) const {
   std::string text;
   std::set<FieldElement> present;
   for (const Line& line : lines_) {
-    if (line.element) {
-      present.insert(*line.element);
-      const bool changed =
-          !SameValue(ReadElement(block, *line.element), ReadElement(loaded_, *line.element));
-      text += changed ? EntryLine(block, *line.element) : line.text;
+    if (line.IsElement()) {
+      const FieldElement element = line.Element();
+      present.insert(element);
+      const bool changed = !SameValue(ReadElement(block, element), LoadedValue(line));
+      if (changed) {
+        text += EntryLine(block, element);
+      } else {
+        text += TextOf(line);
+      }
     } else {
-      text += line.text;
+      text += TextOf(line);
     }
     text += endingText(line.ending);
   }

@@ -4,7 +4,7 @@
 // entries in place, keeps every other line (comments, the siblings' entries) byte for byte, and
 // appends the module's entries that the file did not have, in block order.
 
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,18 +48,36 @@ class HandoverFile {
   void Save(const std::string& path, const HandoverBlock& block) const;
 
  private:
-  enum class LineEnding { None, Lf, CrLf };
+  enum class LineEnding : std::uint8_t { None, Lf, CrLf };
 
+  // A line of text_, by offsets so that a copy of the file stays whole. A file is read at
+  // start-up, so a line costs no more than these few numbers.
   struct Line {
-    std::string text;  // without its ending
+    std::uint32_t start = 0;
+    std::uint32_t length = 0;  // without its ending
+    // For one of the module's entries, its value as read: a number's bits, or where a text
+    // stands in text_.
+    std::uint32_t number = 0;
+    std::uint32_t valueStart = 0;
+    std::uint32_t valueLength = 0;
+    std::int16_t field = -1;  // the entry's field in HandoverFields(); -1 for any other line
+    std::int16_t row = 0;
+    std::int16_t column = 0;
     LineEnding ending = LineEnding::None;
-    std::optional<FieldElement> element;  // set when the line is one of the module's entries
+
+    bool IsElement() const { return field >= 0; }
+    FieldElement Element() const { return {field, {row, column}}; }
   };
 
+  static HandoverFile ParseOwned(std::string text, HandoverBlock& block);
+  std::string_view TextOf(const Line& line) const { return {text_.data() + line.start, line.length}; }
+  std::string_view ValueOf(const Line& line) const { return {text_.data() + line.valueStart, line.valueLength}; }
+  // The value the file gave the entry on line, as it was read.
+  FieldValue LoadedValue(const Line& line) const;
   LineEnding EndingForNewLines() const;
 
+  std::string text_;  // the file as read
   std::vector<Line> lines_;
-  HandoverBlock loaded_;  // the block as read, to tell the entries that changed
 };
 
 }  // namespace xq
