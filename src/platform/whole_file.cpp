@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -202,20 +203,28 @@ std::string ReadWholeFile(const std::string& path, std::size_t mostBytes) {
     ThrowSystemError("reading " + path);
   }
   if (!S_ISREG(status.st_mode)) throw FileRefused(EINVAL, "not a regular file");
-  const std::string tooLarge = "larger than " + std::to_string(mostBytes) + " bytes";
-  if (static_cast<std::size_t>(status.st_size) > mostBytes) throw FileRefused(EFBIG, tooLarge);
-  std::string text;
-  char buffer[65536];
+  const auto tooLarge = [mostBytes] {
+    return FileRefused(EFBIG, "larger than " + std::to_string(mostBytes) + " bytes");
+  };
+  const auto size = static_cast<std::size_t>(status.st_size);
+  if (size > mostBytes) throw tooLarge();
+  // Read straight into the text, with a byte to spare so that the read that meets the end needs
+  // no more room; the file may still grow (or shrink) while it is read.
+  std::string text(size + 1, '\0');
+  std::size_t filled = 0;
   while (true) {
-    const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
-    if (count == 0) return text;
+    if (filled == text.size()) text.resize(std::min(2 * text.size(), mostBytes + 1));
+    const ssize_t count = ::read(file.Get(), text.data() + filled, text.size() - filled);
+    if (count == 0) {
+      text.resize(filled);
+      return text;
+    }
     if (count < 0) {
       if (errno == EINTR) continue;
       ThrowSystemError("reading " + path);
     }
-    // The file may grow while it is read.
-    if (text.size() + static_cast<std::size_t>(count) > mostBytes) throw FileRefused(EFBIG, tooLarge);
-    text.append(buffer, static_cast<std::size_t>(count));
+    filled += static_cast<std::size_t>(count);
+    if (filled > mostBytes) throw tooLarge();
   }
 }
 
