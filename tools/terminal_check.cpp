@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/cell_grid.h"
-#include "platform/curses_terminal.h"
+#include "platform/tty_terminal.h"
 #include "platform/signals.h"
 
 namespace {
@@ -77,7 +77,7 @@ std::string Describe(const xq::InputEvent& event) {
 }
 
 int Run() {
-  xq::CursesTerminal terminal;
+  xq::TtyTerminal terminal;
   CellGrid grid;
   DrawGlyphs(grid);
   DrawPalette(grid);

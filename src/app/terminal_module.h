@@ -9,7 +9,7 @@
 #include "module/module.h"
 #include "platform/cell_grid.h"
 #include "platform/console.h"
-#include "platform/curses_terminal.h"
+#include "platform/tty_terminal.h"
 #include "platform/driver_standin.h"
 #include "platform/input_pump.h"
 #include "platform/pauses.h"
@@ -20,7 +20,7 @@ namespace xq {
 class TerminalModule {
  public:
   // Takes over the terminal; throws std::runtime_error when there is no usable one.
-  // afterFirstFrame runs once the first screen is out (see CursesTerminal).
+  // afterFirstFrame runs once the first screen is out (see TtyTerminal).
   explicit TerminalModule(HandoverBlock& block, FunctionSteps functions = {},
                           std::function<void()> afterFirstFrame = {})
       : terminal_(std::move(afterFirstFrame)), module_(block, Services{console_, driver_, pump_, pauser_}, functions) {
@@ -42,7 +42,7 @@ class TerminalModule {
   }
 
  private:
-  CursesTerminal terminal_;
+  TtyTerminal terminal_;
   CellGrid grid_;
   Console console_{grid_};
   InputPump pump_{terminal_, grid_, console_};

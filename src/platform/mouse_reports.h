@@ -1,7 +1,7 @@
 #pragma once
 // The terminal's mouse reports, read from the input stream before any key is made of it: the
 // SGR form "ESC [ < b ; x ; y M" (release "m") and the older X10 form "ESC [ M" and three bytes.
-// curses' own reading takes a report with missing or zero fields ("ESC [ < ; ; M") for a press
+// curses' own reading took a report with missing or zero fields ("ESC [ < ; ; M") for a press
 // of button 1 in the corner cell, so the module reads them itself and drops what is malformed.
 
 #include <cstdint>
@@ -28,8 +28,8 @@ class MouseReportReader {
   // Nothing more is waiting: what was held back as the start of a report is passed on (a lone
   // Escape stays a key), a report cut short is dropped.
   void Flush(std::vector<int>& passOn);
-  // The rest of a report should follow at once. (curses hands over a lone Escape only once no
-  // more came in time.)
+  // The rest of a report should follow at once. (The key sequences hand over a lone Escape only
+  // once no more came in time.)
   bool AwaitingRest() const { return state_ != State::Plain && state_ != State::AfterEscape; }
 
  private:

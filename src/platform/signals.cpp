@@ -39,11 +39,11 @@ constexpr char kResetSequence[] = "\033[?1003l\033[?1006;1000l\033[?25h\033[?1l\
 volatile sig_atomic_t g_terminationSignal = 0;
 volatile sig_atomic_t g_suspendRequested = 0;
 volatile sig_atomic_t g_continued = 0;
+volatile sig_atomic_t g_resized = 0;
 int g_wakeFd = -1;
 int g_terminalFd = -1;
 bool g_modesSaved = false;
 termios g_savedModes{};
-struct sigaction g_cursesResize {};
 // What was there before, by signal number.
 std::array<struct sigaction, NSIG> g_previous{};
 
@@ -82,23 +82,21 @@ void OnFatal(int signo) {
   raise(signo);
 }
 
-void OnResize(int signo) {
+void OnResize(int) {
   const int savedErrno = errno;
-  if ((g_cursesResize.sa_flags & SA_SIGINFO) != 0) {
-    g_cursesResize.sa_sigaction(signo, nullptr, nullptr);
-  } else if (g_cursesResize.sa_handler != SIG_DFL && g_cursesResize.sa_handler != SIG_IGN) {
-    g_cursesResize.sa_handler(signo);
-  }
+  g_resized = 1;
   Wake();
   errno = savedErrno;
 }
 
-void Install(int signo, void (*handler)(int), struct sigaction* previous) {
+// Without SA_RESTART the signal breaks the input wait; the wake pipe does that anyway, so a
+// signal that comes often and ends nothing (a resize) restarts what it interrupts, and a file
+// write never fails of it.
+void Install(int signo, void (*handler)(int), struct sigaction* previous, int flags = 0) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  // No SA_RESTART: the signal must break the input wait.
-  action.sa_flags = 0;
+  action.sa_flags = flags;
   sigaction(signo, &action, previous);
 }
 
@@ -136,10 +134,12 @@ TerminalSignals::TerminalSignals(int terminalFd) {
   g_continued = 0;
   Install(SIGTSTP, OnSuspend, &g_previous[SIGTSTP]);
   Install(SIGCONT, OnContinue, &g_previous[SIGCONT]);
+  g_resized = 0;
+  Install(SIGWINCH, OnResize, &g_previous[SIGWINCH], SA_RESTART);
 }
 
 TerminalSignals::~TerminalSignals() {
-  if (resizeWrapped_) sigaction(SIGWINCH, &g_cursesResize, nullptr);
+  sigaction(SIGWINCH, &g_previous[SIGWINCH], nullptr);
   sigaction(SIGCONT, &g_previous[SIGCONT], nullptr);
   sigaction(SIGTSTP, &g_previous[SIGTSTP], nullptr);
   for (const int signo : kFatal) sigaction(signo, &g_previous[static_cast<size_t>(signo)], nullptr);
@@ -148,20 +148,6 @@ TerminalSignals::~TerminalSignals() {
   g_wakeFd = -1;
   if (wakeRead_ >= 0) close(wakeRead_);
   if (wakeWrite_ >= 0) close(wakeWrite_);
-}
-
-void TerminalSignals::WrapResizeHandler() {
-  if (resizeWrapped_) return;
-  struct sigaction current {};
-  sigaction(SIGWINCH, nullptr, &current);
-  g_cursesResize = current;
-  struct sigaction action = current;
-  action.sa_handler = OnResize;
-  // curses' own flags stay (restarting calls, so a resize never fails a file write); poll(2)
-  // is interrupted all the same.
-  action.sa_flags = current.sa_flags & ~(SA_SIGINFO | SA_RESETHAND);
-  sigaction(SIGWINCH, &action, nullptr);
-  resizeWrapped_ = true;
 }
 
 void TerminalSignals::Acknowledge() const {
@@ -186,6 +172,12 @@ bool TerminalSignals::TakeContinued() {
   const bool continued = g_continued != 0;
   g_continued = 0;
   return continued;
+}
+
+bool TerminalSignals::TakeResized() {
+  const bool resized = g_resized != 0;
+  g_resized = 0;
+  return resized;
 }
 
 bool TerminalSignals::CanStop() {

@@ -5,23 +5,18 @@
 // terminal itself and then die of the signal. The fatal ones (SIGSEGV, SIGBUS, SIGFPE, SIGABRT,
 // SIGILL, SIGTRAP, SIGSYS) put the terminal modes back with async-signal-safe calls before the
 // default action. SIGTSTP and SIGCONT are noted, for the terminal to give itself back and take
-// itself again. curses' resize handler is kept and
-// made to wake the input wait too.
+// itself again. A resize is noted and wakes the input wait too.
 
 namespace xq {
 
 class TerminalSignals {
  public:
-  // Saves the modes of the terminal on terminalFd and installs the handlers. Must come before
-  // curses starts, so that curses leaves the terminating signals to us.
+  // Saves the modes of the terminal on terminalFd and installs the handlers.
   explicit TerminalSignals(int terminalFd);
   // Puts back the dispositions that were there before.
   ~TerminalSignals();
   TerminalSignals(const TerminalSignals&) = delete;
   TerminalSignals& operator=(const TerminalSignals&) = delete;
-
-  // Once curses has installed its resize handler: wrap it so a resize wakes the input wait.
-  void WrapResizeHandler();
 
   // Readable when a signal arrived since the last Acknowledge; poll it beside the input.
   int WakeFd() const { return wakeRead_; }
@@ -34,6 +29,8 @@ class TerminalSignals {
   // stops itself; SIGCONT says the terminal must be taken again. Taking either clears it.
   static bool TakeSuspendRequest();
   static bool TakeContinued();
+  // Whether the terminal was resized since this was last taken.
+  static bool TakeResized();
   // Whether the process can be stopped at all: not when its process group is orphaned (no shell
   // that could continue it), where the kernel drops the stop.
   static bool CanStop();
@@ -43,7 +40,6 @@ class TerminalSignals {
  private:
   int wakeRead_ = -1;
   int wakeWrite_ = -1;
-  bool resizeWrapped_ = false;
 };
 
 // Ends the process by the signal's default action, as if no handler had been installed.

@@ -1,6 +1,6 @@
 #pragma once
 // What the module needs of a terminal: show the cell grid, hand over input events without
-// waiting, and wait for the next one without using the CPU. The ncursesw terminal and the test
+// waiting, and wait for the next one without using the CPU. The real terminal (TtyTerminal) and the test
 // rig's scripted terminal implement it.
 
 #include <chrono>

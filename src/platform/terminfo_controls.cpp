@@ -61,6 +61,20 @@ std::function<std::string(int)> WithOne(const TerminfoEntry& entry, const char* 
 
 }  // namespace
 
+bool LoadTerminfo(int fd) {
+  // With a status to fill in, a missing entry is reported here instead of ending the process.
+  int status = 0;
+  return setupterm(nullptr, fd, &status) == OK;
+}
+
+void UnloadTerminfo() {
+  if (cur_term != nullptr) del_curterm(cur_term);
+}
+
+std::string LoadedTerminfo::Names() const {
+  return cur_term != nullptr && cur_term->type.term_names != nullptr ? cur_term->type.term_names : "";
+}
+
 std::string LoadedTerminfo::String(const char* name) const {
   const char* text = tigetstr(name);
   // curses marks a missing string capability with -1 and a cancelled one with 0.

@@ -20,12 +20,19 @@ class TerminfoEntry {
   virtual int Number(const char* name) const = 0;
 };
 
-// The entry that curses loaded for the terminal in use.
+// Loads the entry that TERM names, for the terminal on fd; false when there is none usable.
+bool LoadTerminfo(int fd);
+// Frees the loaded entry.
+void UnloadTerminfo();
+
+// The entry loaded for the terminal in use.
 class LoadedTerminfo final : public TerminfoEntry {
  public:
   std::string String(const char* name) const override;
   bool Flag(const char* name) const override;
   int Number(const char* name) const override;
+  // Its names, "xterm-256color|xterm with 256 colors".
+  std::string Names() const;
 };
 
 // Terminfo strings may ask for delays ("$<5>") that only the slow terminals of old needed; sent

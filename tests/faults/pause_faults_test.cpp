@@ -10,7 +10,7 @@
 
 #include "fault_run.h"
 #include "platform/cell_grid.h"
-#include "platform/curses_terminal.h"
+#include "platform/tty_terminal.h"
 #include "platform/signals.h"
 
 namespace xq::faults {
@@ -24,7 +24,7 @@ TEST(Pause, EndsAtOnceOnATerminatingSignal) {
   for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
     PtySession session;
     session.StartFunction([] {
-      CursesTerminal terminal;
+      TtyTerminal terminal;
       try {
         terminal.Show(CellGrid(), 1, 1, false);
         Mark("<resting>");

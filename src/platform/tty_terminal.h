@@ -1,5 +1,5 @@
 #pragma once
-// The real terminal, through ncursesw: draws the cell grid in code page 437 glyphs and the PC
+// The real terminal, through its terminfo entry (ncursesw's terminfo library): draws the cell grid in code page 437 glyphs and the PC
 // palette, turns keys into key texts and the mouse into the tablet, waits for input without
 // using the CPU, and gives the terminal back as it found it on every way out.
 
@@ -11,16 +11,16 @@
 
 namespace xq {
 
-class CursesTerminal final : public Terminal {
+class TtyTerminal final : public Terminal {
  public:
   // Takes over the terminal on standard input and output. Throws std::runtime_error with a
   // message for the user when there is no terminal or its type is unknown. afterFirstFrame, when
   // given, runs once the first frame is out (or the terminal is found too small for one): work
   // of the start that the screen need not wait for.
-  explicit CursesTerminal(std::function<void()> afterFirstFrame = {});
-  ~CursesTerminal() override;
-  CursesTerminal(const CursesTerminal&) = delete;
-  CursesTerminal& operator=(const CursesTerminal&) = delete;
+  explicit TtyTerminal(std::function<void()> afterFirstFrame = {});
+  ~TtyTerminal() override;
+  TtyTerminal(const TtyTerminal&) = delete;
+  TtyTerminal& operator=(const TtyTerminal&) = delete;
 
   // Gives the terminal back: mouse reports off, cursor shown, modes as before. Call it before
   // starting another program; calling it again does nothing. A terminating signal that arrived

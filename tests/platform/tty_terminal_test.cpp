@@ -1,9 +1,9 @@
-// The ncursesw terminal in a real pseudo-terminal: a child process runs it, the test reads the
+// The real terminal in a real pseudo-terminal: a child process runs it, the test reads the
 // bytes it writes, types into it, signals it and reads the terminal modes it leaves behind.
 // The child writes plain markers (and a token per input event) straight to the terminal, so the
 // test can tell which output belongs to which step.
 
-#include "platform/curses_terminal.h"
+#include "platform/tty_terminal.h"
 
 #include <unistd.h>
 
@@ -66,7 +66,7 @@ std::string Token(const InputEvent& event) {
 }
 
 // Writes a token for every event until the key q; a Terminated ends the run by its signal.
-int EchoEvents(CursesTerminal& terminal) {
+int EchoEvents(TtyTerminal& terminal) {
   try {
     for (;;) {
       terminal.WaitForInput();
@@ -84,13 +84,13 @@ int EchoEvents(CursesTerminal& terminal) {
 
 // Without a UTF-8 locale the terminal may take bytes from 0x80 up for controls: lines come from
 // its line-drawing set, the rest as ASCII stand-ins.
-TEST(CursesTerminalTest, OnATerminalThatIsNotInUtf8OnlyBytesBelow0x80AreDrawn) {
+TEST(TtyTerminalTest, OnATerminalThatIsNotInUtf8OnlyBytesBelow0x80AreDrawn) {
   for (const char* type : {"xterm-256color", "vt100"}) {
     e2e::PtySession child;
     StartChild(
         child,
         [] {
-          CursesTerminal terminal;
+          TtyTerminal terminal;
           CellGrid grid;
           // A double box corner and line (the set has single ones), a C1 control's byte in a name
           // (0x9B, the cent sign) and a letter.
@@ -108,10 +108,10 @@ TEST(CursesTerminalTest, OnATerminalThatIsNotInUtf8OnlyBytesBelow0x80AreDrawn) {
   }
 }
 
-TEST(CursesTerminalTest, DrawsGlyphsNeverRawBytesAndLaterOnlyWhatChanged) {
+TEST(TtyTerminalTest, DrawsGlyphsNeverRawBytesAndLaterOnlyWhatChanged) {
   e2e::PtySession child;
   StartChild(child, [] {
-    CursesTerminal terminal;
+    TtyTerminal terminal;
     CellGrid grid;
     // Smiley, the editor's bar, a full block, the arrow that is ESC and the bullet that is BEL.
     PutText(grid, 1, 1, "\x01\x16\xdb\x1b\x07");
@@ -145,17 +145,17 @@ TEST(CursesTerminalTest, DrawsGlyphsNeverRawBytesAndLaterOnlyWhatChanged) {
   EXPECT_EQ(child.WaitExit(5s), 0);
 }
 
-TEST(CursesTerminalTest, KeysAndMouseReportsBecomeEvents) {
+TEST(TtyTerminalTest, KeysAndMouseReportsBecomeEvents) {
   e2e::PtySession child;
   StartChild(child, [] {
-    CursesTerminal terminal;
+    TtyTerminal terminal;
     CellGrid grid;
     terminal.Show(grid, 1, 1, false);
     Mark("<ready>");
     return EchoEvents(terminal);
   });
   ASSERT_TRUE(child.WaitForOutput("<ready>")) << child.Transcript();
-  // Motion without a button is asked for after curses' own request, which would undo it.
+  // Motion without a button is asked for after the button reports, whose request would undo it.
   const size_t buttons = child.Transcript().find("\x1b[?1006;1000h");
   const size_t motion = child.Transcript().find("\x1b[?1003h");
   ASSERT_NE(motion, std::string::npos);
@@ -182,7 +182,7 @@ TEST(CursesTerminalTest, KeysAndMouseReportsBecomeEvents) {
   EXPECT_EQ(child.WaitExit(5s), 0);
 }
 
-TEST(CursesTerminalTest, TerminatingSignalsEndTheRunWithTheTerminalRestored) {
+TEST(TtyTerminalTest, TerminatingSignalsEndTheRunWithTheTerminalRestored) {
   const struct {
     int signo;
     int rows;
@@ -200,7 +200,7 @@ TEST(CursesTerminalTest, TerminatingSignalsEndTheRunWithTheTerminalRestored) {
     StartChild(
         child,
         [] {
-          CursesTerminal terminal;
+          TtyTerminal terminal;
           Mark("<ready>");
           try {
             terminal.Show(CellGrid{}, 1, 1, false);
@@ -217,20 +217,24 @@ TEST(CursesTerminalTest, TerminatingSignalsEndTheRunWithTheTerminalRestored) {
     EXPECT_EQ(child.WaitExit(5s), 128 + c.signo);
     EXPECT_TRUE(child.InputModesCooked());
     const std::string& output = child.Transcript();
-    // The mouse is switched on with the first frame; the signal may come before it.
+    // The terminal is taken over with the first frame, the mouse switched on after it; the
+    // signal may come before either, and what was never sent needs no undoing.
     if (const size_t on = output.rfind("\x1b[?1003h"); on != std::string::npos) {
       EXPECT_NE(output.find("\x1b[?1003l", on), std::string::npos);
     }
-    EXPECT_NE(output.find("\x1b[?25h"), std::string::npos);
+    if (const size_t hidden = output.rfind("\x1b[?25l"); hidden != std::string::npos) {
+      EXPECT_NE(output.find("\x1b[?25h", hidden), std::string::npos);
+      EXPECT_NE(output.find("\x1b[?1049l", hidden), std::string::npos);
+    }
   }
 }
 
-TEST(CursesTerminalTest, FatalSignalsRestoreTheTerminalBeforeTheProcessDies) {
+TEST(TtyTerminalTest, FatalSignalsRestoreTheTerminalBeforeTheProcessDies) {
   for (const int signo : {SIGSEGV, SIGABRT}) {
     SCOPED_TRACE(testing::Message() << "signal " << signo);
     e2e::PtySession child;
     StartChild(child, [signo] {
-      CursesTerminal terminal;
+      TtyTerminal terminal;
       terminal.Show(CellGrid{}, 1, 1, false);
       Mark("<ready>");
       terminal.WaitForInput();
@@ -246,12 +250,12 @@ TEST(CursesTerminalTest, FatalSignalsRestoreTheTerminalBeforeTheProcessDies) {
   }
 }
 
-TEST(CursesTerminalTest, ASmallTerminalGetsAMessageAndTheInputMeanwhileIsDropped) {
+TEST(TtyTerminalTest, ASmallTerminalGetsAMessageAndTheInputMeanwhileIsDropped) {
   e2e::PtySession child;
   StartChild(
       child,
       [] {
-        CursesTerminal terminal;
+        TtyTerminal terminal;
         CellGrid grid;
         PutText(grid, 1, 1, "grid shown");
         terminal.Show(grid, 1, 1, false);
@@ -276,13 +280,13 @@ TEST(CursesTerminalTest, ASmallTerminalGetsAMessageAndTheInputMeanwhileIsDropped
   EXPECT_EQ(child.WaitExit(5s), 0);
 }
 
-TEST(CursesTerminalTest, AnUnknownTerminalTypeIsReportedAndTheTerminalLeftAlone) {
+TEST(TtyTerminalTest, AnUnknownTerminalTypeIsReportedAndTheTerminalLeftAlone) {
   e2e::PtySession child;
   StartChild(
       child,
       [] {
         try {
-          CursesTerminal terminal;
+          TtyTerminal terminal;
         } catch (const std::runtime_error& error) {
           Mark(error.what());
           return 3;

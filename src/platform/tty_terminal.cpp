@@ -1,0 +1,552 @@
+#define NCURSES_WIDECHAR 1
+#include "platform/tty_terminal.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <array>
+#include <cassert>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/frame_fill.h"
+#include "platform/key_sequences.h"
+#include "platform/key_translation.h"
+#include "platform/mouse_reports.h"
+#include "platform/palette_map.h"
+#include "platform/screen_writer.h"
+#include "platform/signals.h"
+#include "platform/size_message.h"
+#include "platform/tablet_mouse.h"
+#include "platform/terminfo_controls.h"
+
+namespace xq {
+
+namespace {
+
+// Long enough for the rest of a sequence that arrived split, short enough not to be felt.
+constexpr int kRestOfSequenceMs = 25;
+
+// The mouse's reports of motion without a button too, after the terminal's own form of switching
+// its reports on (which may switch this off again).
+constexpr std::string_view kAllMotionOn = "\033[?1003h";
+constexpr std::string_view kAllMotionOff = "\033[?1003l";
+// How a terminal of the xterm kind switches its button reports on (parameter 1) and off (0),
+// where its entry does not say (XM).
+constexpr const char* kButtonReports = "\033[?1000%?%p1%{1}%=%th%el%;";
+
+void WriteToTerminal(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+// Whether the user's own locale, and so the terminal, speaks UTF-8. Only the character classes
+// are the user's: numbers keep being read and written the C way.
+bool UserLocaleIsUtf8() {
+  std::setlocale(LC_CTYPE, "");
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+struct Size {
+  int rows = 0;
+  int columns = 0;
+};
+
+// The size the terminal reports wins over LINES and COLUMNS left in the environment, which win
+// over the entry's.
+Size TerminalSize() {
+  winsize window{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
+    return {window.ws_row, window.ws_col};
+  }
+  const auto fromEnvironment = [](const char* name, const char* capability) {
+    const char* text = std::getenv(name);
+    const int value = text != nullptr ? std::atoi(text) : 0;
+    return value > 0 ? value : tigetnum(capability);
+  };
+  return {fromEnvironment("LINES", "lines"), fromEnvironment("COLUMNS", "cols")};
+}
+
+// Bytes as they come, no echo, no signals from keys (Ctrl-C and Ctrl-Z are keys of the module),
+// no flow control, CR read as CR; output as it is written but for the line ends.
+termios RawModes(termios modes) {
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
+  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+std::string Plain(const char* capability) { return WithoutDelays(LoadedTerminfo().String(capability)); }
+
+std::string Filled(const char* capability, int first, int second = 0) {
+  const std::string pattern = LoadedTerminfo().String(capability);
+  if (pattern.empty()) return {};
+  const char* text = tiparm(pattern.c_str(), first, second);
+  return text == nullptr ? std::string() : WithoutDelays(text);
+}
+
+}  // namespace
+
+class TtyTerminal::Session {
+ public:
+  explicit Session(std::function<void()> afterFirstFrame);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  void Show(const CellGrid& grid, int cursorRow, int cursorColumn, bool cursorVisible);
+  bool NextEvent(InputEvent& event);
+  void WaitForInput();
+  void Rest(std::chrono::microseconds duration);
+  void UseTabletCountsPerCell(int counts) { tabletMouse_.UseCountsPerCell(counts); }
+
+ private:
+  // The terminal in the module's modes, on its own screen; out collects what to send.
+  void TakeOver(std::string& out);
+  // Keys and mouse: what the first frame need not wait for.
+  void StartInput();
+  std::string InputOn() const;
+  void RunAfterFirstFrame();
+  // Writes what is pending of the terminal's taking over, then out, in one write.
+  void Send(std::string_view out);
+
+  // Sends what changed since the last frame, with the cursor hidden while cells are drawn.
+  void Present();
+  void ShowCursor(bool visible, std::string& out);
+
+  bool TooSmall() const { return size_.rows < kScreenRows || size_.columns < kScreenColumns; }
+  void CatchUpWithResize();
+  void WaitUntilLargeEnough();
+  void DrawSizeMessage();
+
+  // Reads what the terminal sent into the pending events and brings the screen back after a resize.
+  void TakeInput();
+  void ReadAvailableInput();
+  // Reads what is there now, or what comes within timeoutMs; false when nothing came.
+  bool ReadBytes(int timeoutMs, std::string& bytes);
+  // Hands the codes that are no mouse report to the key decoder, the reports to the tablet mouse.
+  void PassOn(std::vector<int>& codes, std::vector<MouseReport>& reports);
+  void TakeKeys(std::vector<std::string>& keys);
+  static bool InputWaiting();
+  void WaitOnce();
+  // Job control first: a stop gives the terminal back and takes it again once continued; then a
+  // terminating signal ends the run.
+  void TakeSignals();
+  // The terminal as it was before the run, for a stop and at the end.
+  void GiveBack();
+  void TakeBack();
+
+  TerminalSignals signals_{STDIN_FILENO};
+  termios savedModes_{};
+  bool modesSaved_ = false;
+  bool taken_ = false;
+  bool inputStarted_ = false;
+  // Where the terminal has a mouse: what switches its button reports on and off.
+  std::string buttonReportsOn_;
+  std::string buttonReportsOff_;
+  std::string pendingOutput_;
+  std::function<void()> afterFirstFrame_;
+  PaletteDepth depth_ = PaletteDepth::None;
+  // The terminal is not in UTF-8: only bytes below 0x80 are drawn (see narrow_glyphs.h).
+  bool narrow_ = false;
+  Size size_;
+
+  // Also the writer's, for the size message, which is drawn on a screen of any size.
+  std::function<std::string(int row0, int column0)> moveTo_;
+  std::string clearScreen_;
+  // The grid is drawn by the writer, straight to the terminal in one write a frame.
+  std::optional<ScreenWriter> writer_;
+  std::optional<Frame> frame_;
+  CursorPlace cursor_;
+  std::optional<bool> cursorShown_;
+  bool resized_ = false;
+
+  std::optional<KeySequences> keySequences_;
+  MouseReportReader mouseReader_;
+  KeyDecoder keyDecoder_;
+  TabletMouse tabletMouse_;
+  std::deque<InputEvent> pending_;
+};
+
+TtyTerminal::Session::Session(std::function<void()> afterFirstFrame) : afterFirstFrame_(std::move(afterFirstFrame)) {
+  narrow_ = !UserLocaleIsUtf8();
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    throw std::runtime_error("standard input and output must be a terminal");
+  }
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') throw std::runtime_error("the terminal type is not set (TERM is empty)");
+  if (!LoadTerminfo(STDOUT_FILENO)) {
+    throw std::runtime_error(std::string("the terminal type \"") + type +
+                             "\" is unknown here (set TERM to a known one, e.g. xterm-256color)");
+  }
+  const LoadedTerminfo entry;
+  // The writer sets colours by number; a terminal that cannot pair them has none to set.
+  if (entry.Number("pairs") >= 0) depth_ = PaletteDepthOf(entry);
+  TerminalControls controls = ControlsOf(entry, depth_);
+  if (!controls.moveTo) {
+    UnloadTerminfo();
+    throw std::runtime_error(std::string("the terminal type \"") + type + "\" cannot place the cursor");
+  }
+  moveTo_ = controls.moveTo;
+  clearScreen_ = controls.clearScreen;
+  std::string lineDrawingEnable = narrow_ ? controls.lineDrawingEnable : std::string();
+  writer_.emplace(std::move(controls));
+  modesSaved_ = tcgetattr(STDIN_FILENO, &savedModes_) == 0;
+  size_ = TerminalSize();
+  // Sent with the first frame, in the one write.
+  TakeOver(pendingOutput_);
+  pendingOutput_ += lineDrawingEnable;
+  // The keys and the mouse are set up when the first frame is out, or when input is read first.
+}
+
+void TtyTerminal::Session::TakeOver(std::string& out) {
+  if (modesSaved_) {
+    const termios raw = RawModes(savedModes_);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+  }
+  // Its own screen, the whole of it scrolling, no insert mode left from before.
+  out += Plain("smcup");
+  out += Filled("csr", 0, size_.rows - 1);
+  out += Plain("rmir");
+  if (tigetflag("am") > 0) out += Plain("smam");
+  ShowCursor(false, out);
+  if (inputStarted_) out += InputOn();
+  taken_ = true;
+}
+
+void TtyTerminal::Session::StartInput() {
+  if (inputStarted_) return;
+  inputStarted_ = true;
+  const LoadedTerminfo entry;
+  keySequences_.emplace(entry);
+  // The terminals of the xterm kind report the mouse; their entries name the key of its reports.
+  if (!entry.String("kmous").empty() || entry.Names().find("xterm") != std::string::npos) {
+    const std::string ownForm = entry.String("XM");
+    const std::string pattern = ownForm.find("[?") != std::string::npos ? ownForm : kButtonReports;
+    const auto filled = [&pattern](int on) {
+      const char* text = tiparm(pattern.c_str(), on);
+      return text == nullptr ? std::string() : std::string(text);
+    };
+    buttonReportsOn_ = filled(1);
+    buttonReportsOff_ = filled(0);
+  }
+  Send(InputOn());
+}
+
+void TtyTerminal::Session::Send(std::string_view out) {
+  pendingOutput_ += out;
+  WriteToTerminal(pendingOutput_);
+  pendingOutput_.clear();
+}
+
+std::string TtyTerminal::Session::InputOn() const {
+  // The keypad's keys in the form the entry lists them.
+  std::string out = Plain("smkx");
+  if (!buttonReportsOn_.empty()) out += buttonReportsOn_ + std::string(kAllMotionOn);
+  return out;
+}
+
+TtyTerminal::Session::~Session() {
+  GiveBack();
+  UnloadTerminfo();
+}
+
+void TtyTerminal::Session::Show(const CellGrid& grid, int cursorRow, int cursorColumn, bool cursorVisible) {
+  TakeSignals();
+  if (!frame_) frame_.emplace();
+  FillFrame(grid, depth_, narrow_, *writer_, *frame_);
+  cursor_ = CursorPlace{cursorRow, cursorColumn, cursorVisible};
+  CatchUpWithResize();
+  Present();
+}
+
+void TtyTerminal::Session::Present() {
+  if (!frame_) return;
+  std::string out;
+  // The cursor would be seen jumping from cell to cell while they are drawn.
+  if (!cursor_.visible) ShowCursor(false, out);
+  out += writer_->Update(*frame_, cursor_);
+  ShowCursor(cursor_.visible, out);
+  Send(out);
+  StartInput();
+  RunAfterFirstFrame();
+}
+
+void TtyTerminal::Session::RunAfterFirstFrame() {
+  if (!afterFirstFrame_) return;
+  const std::function<void()> job = std::exchange(afterFirstFrame_, nullptr);
+  job();
+}
+
+void TtyTerminal::Session::ShowCursor(bool visible, std::string& out) {
+  if (cursorShown_ == visible) return;
+  out += Plain(visible ? "cnorm" : "civis");
+  cursorShown_ = visible;
+}
+
+void TtyTerminal::Session::CatchUpWithResize() {
+  if (!resized_ && !TooSmall()) return;
+  resized_ = false;
+  if (TooSmall()) WaitUntilLargeEnough();
+  // What the terminal shows after a resize is anyone's guess: clear it and draw it all again.
+  writer_->Forget();
+}
+
+void TtyTerminal::Session::WaitUntilLargeEnough() {
+  // No frame goes out until the terminal is large enough; the input need not wait for that.
+  StartInput();
+  RunAfterFirstFrame();
+  // What the user types or clicks meanwhile goes: they could not see what it would do.
+  const size_t pendingBefore = pending_.size();
+  while (TooSmall()) {
+    DrawSizeMessage();
+    resized_ = false;
+    for (;;) {
+      ReadAvailableInput();
+      if (resized_) break;
+      WaitOnce();
+    }
+  }
+  pending_.resize(pendingBefore);
+  resized_ = false;
+}
+
+void TtyTerminal::Session::DrawSizeMessage() {
+  // From a clear screen, in the terminal's normal pen, the cursor out of the way.
+  std::string out = writer_->Release();
+  writer_->Forget();
+  ShowCursor(false, out);
+  out += clearScreen_;
+  for (const MessageLine& line : SizeMessageLayout(size_.columns, size_.rows)) {
+    out += moveTo_(line.row0, line.column0) + line.text;
+  }
+  Send(out);
+}
+
+bool TtyTerminal::Session::NextEvent(InputEvent& event) {
+  TakeSignals();
+  if (pending_.empty()) TakeInput();
+  if (pending_.empty()) return false;
+  event = std::move(pending_.front());
+  pending_.pop_front();
+  return true;
+}
+
+void TtyTerminal::Session::WaitForInput() {
+  TakeSignals();
+  if (!pending_.empty()) return;
+  // What was already read and decoded must be taken first.
+  TakeInput();
+  if (!pending_.empty()) return;
+  WaitOnce();
+}
+
+void TtyTerminal::Session::Rest(std::chrono::microseconds duration) {
+  const auto until = std::chrono::steady_clock::now() + duration;
+  for (;;) {
+    TakeSignals();
+    const auto left = until - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+    const timespec timeout{static_cast<time_t>(seconds.count()),
+                           static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count())};
+    // Only the signals wake it: the input waits for its turn.
+    pollfd wake{signals_.WakeFd(), POLLIN, 0};
+    ppoll(&wake, 1, &timeout, nullptr);
+    signals_.Acknowledge();
+  }
+}
+
+void TtyTerminal::Session::TakeInput() {
+  ReadAvailableInput();
+  if (!resized_) return;
+  CatchUpWithResize();
+  Present();
+}
+
+void TtyTerminal::Session::ReadAvailableInput() {
+  if (TerminalSignals::TakeResized()) {
+    size_ = TerminalSize();
+    resized_ = true;
+  }
+  // The module looks for keys before its first frame too; while none has come, the keys and the
+  // mouse need not be set up for that.
+  if (!inputStarted_ && !InputWaiting()) return;
+  StartInput();
+  std::vector<int> sequenceCodes;
+  std::vector<int> codes;
+  std::vector<MouseReport> reports;
+  std::string bytes;
+  for (;;) {
+    const bool awaitingRest =
+        keySequences_->AwaitingRest() || keyDecoder_.AwaitingRest() || mouseReader_.AwaitingRest();
+    if (!ReadBytes(awaitingRest ? kRestOfSequenceMs : 0, bytes)) break;
+    for (const char byte : bytes) {
+      keySequences_->Feed(static_cast<unsigned char>(byte), sequenceCodes);
+      for (const int code : sequenceCodes) mouseReader_.Feed(code, codes, reports);
+      sequenceCodes.clear();
+      PassOn(codes, reports);
+    }
+  }
+  keySequences_->Flush(sequenceCodes);
+  for (const int code : sequenceCodes) mouseReader_.Feed(code, codes, reports);
+  mouseReader_.Flush(codes);
+  PassOn(codes, reports);
+  std::vector<std::string> keys;
+  keyDecoder_.Flush(keys);
+  TakeKeys(keys);
+}
+
+bool TtyTerminal::Session::ReadBytes(int timeoutMs, std::string& bytes) {
+  bytes.clear();
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (poll(&input, 1, timeoutMs) <= 0 || (input.revents & POLLIN) == 0) return false;
+  std::array<char, 4096> buffer;
+  const ssize_t length = read(STDIN_FILENO, buffer.data(), buffer.size());
+  // A terminal that went away: the next wait says so.
+  if (length <= 0) return false;
+  bytes.assign(buffer.data(), static_cast<size_t>(length));
+  return true;
+}
+
+void TtyTerminal::Session::PassOn(std::vector<int>& codes, std::vector<MouseReport>& reports) {
+  std::vector<std::string> keys;
+  for (const int code : codes) keyDecoder_.Feed(code, keys);
+  codes.clear();
+  // An Escape held back came before the mouse report.
+  if (!reports.empty()) keyDecoder_.Flush(keys);
+  TakeKeys(keys);
+  std::vector<InputEvent> events;
+  for (const MouseReport& report : reports) {
+    tabletMouse_.Translate(report.column0, report.row0, report.buttonState, events);
+  }
+  reports.clear();
+  pending_.insert(pending_.end(), events.begin(), events.end());
+}
+
+void TtyTerminal::Session::TakeKeys(std::vector<std::string>& keys) {
+  for (std::string& key : keys) pending_.push_back(InputEvent::Key(std::move(key)));
+  keys.clear();
+}
+
+bool TtyTerminal::Session::InputWaiting() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return poll(&input, 1, 0) != 0;
+}
+
+void TtyTerminal::Session::WaitOnce() {
+  std::array<pollfd, 2> watched{{{STDIN_FILENO, POLLIN, 0}, {signals_.WakeFd(), POLLIN, 0}}};
+  // Interrupted by a signal or not, the caller looks at what came.
+  poll(watched.data(), watched.size(), -1);
+  signals_.Acknowledge();
+  TakeSignals();
+  // A terminal that went away would wake every wait at once from now on.
+  if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw Terminated{SIGHUP};
+}
+
+void TtyTerminal::Session::TakeSignals() {
+  if (TerminalSignals::TakeSuspendRequest() && TerminalSignals::CanStop()) {
+    GiveBack();
+    TerminalSignals::StopUntilContinued();
+    TakeBack();
+  }
+  // Continued after someone else stopped it: the terminal may have been used meanwhile.
+  if (TerminalSignals::TakeContinued()) TakeBack();
+  if (const int signo = TerminalSignals::TakeTerminationSignal(); signo != 0) throw Terminated{signo};
+}
+
+void TtyTerminal::Session::GiveBack() {
+  if (!taken_) return;
+  taken_ = false;
+  // Taken over in the modes alone: nothing was sent yet that must be undone.
+  const bool sent = pendingOutput_.empty();
+  pendingOutput_.clear();
+  if (!sent) {
+    if (modesSaved_) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes_);
+    return;
+  }
+  std::string leaving;
+  if (inputStarted_ && !buttonReportsOff_.empty()) leaving += std::string(kAllMotionOff) + buttonReportsOff_;
+  leaving += writer_->Release();
+  // The shell goes on below whatever is left on the screen.
+  leaving += moveTo_(size_.rows - 1, 0);
+  leaving += Plain("cnorm");
+  cursorShown_.reset();
+  if (inputStarted_) leaving += Plain("rmkx");
+  leaving += Plain("rmcup");
+  WriteToTerminal(leaving);
+  if (modesSaved_) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes_);
+}
+
+void TtyTerminal::Session::TakeBack() {
+  TerminalSignals::TakeContinued();
+  // The shell may have changed the modes it would get back; the size may have changed meanwhile.
+  modesSaved_ = tcgetattr(STDIN_FILENO, &savedModes_) == 0;
+  size_ = TerminalSize();
+  TakeOver(pendingOutput_);
+  // A screen taken again is cleared: draw it all.
+  resized_ = true;
+  CatchUpWithResize();
+  Present();
+}
+
+TtyTerminal::TtyTerminal(std::function<void()> afterFirstFrame)
+    : session_(std::make_unique<Session>(std::move(afterFirstFrame))) {}
+
+TtyTerminal::~TtyTerminal() { Close(); }
+
+void TtyTerminal::Close() {
+  if (!session_) return;
+  session_.reset();
+  if (const int signo = TerminalSignals::TakeTerminationSignal(); signo != 0) RaiseDefault(signo);
+}
+
+void TtyTerminal::Show(const CellGrid& grid, int cursorRow, int cursorColumn, bool cursorVisible) {
+  assert(session_ && "the terminal is used after Close");
+  session_->Show(grid, cursorRow, cursorColumn, cursorVisible);
+}
+
+bool TtyTerminal::NextEvent(InputEvent& event) {
+  assert(session_ && "the terminal is used after Close");
+  return session_->NextEvent(event);
+}
+
+void TtyTerminal::WaitForInput() {
+  assert(session_ && "the terminal is used after Close");
+  session_->WaitForInput();
+}
+
+void TtyTerminal::Rest(std::chrono::microseconds duration) {
+  assert(session_ && "the terminal is used after Close");
+  session_->Rest(duration);
+}
+
+void TtyTerminal::UseTabletCountsPerCell(int counts) {
+  assert(session_ && "the terminal is used after Close");
+  session_->UseTabletCountsPerCell(counts);
+}
+
+}  // namespace xq
