@@ -9,7 +9,7 @@ namespace xq {
 namespace {
 
 // The PC orders its colours blue, green, red from the low bit; terminals red, green, blue.
-constexpr std::array<int16_t, 8> kCursesForPalette = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr std::array<int8_t, 8> kCursesForPalette = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
@@ -37,9 +37,9 @@ Pen PenFor(const Cell& cell, bool boxed, PaletteDepth depth) {
   return pen;
 }
 
-int16_t CursesColourFor(int paletteColour, PaletteDepth depth) {
-  const int16_t dark = kCursesForPalette[paletteColour & 7];
-  if (depth == PaletteDepth::Sixteen && (paletteColour & kBright) != 0) return static_cast<int16_t>(dark + 8);
+int8_t CursesColourFor(int paletteColour, PaletteDepth depth) {
+  const int8_t dark = kCursesForPalette[paletteColour & 7];
+  if (depth == PaletteDepth::Sixteen && (paletteColour & kBright) != 0) return static_cast<int8_t>(dark + 8);
   return dark;
 }
 

@@ -14,13 +14,14 @@ enum class PaletteDepth { Sixteen, Eight, None };
 PaletteDepth PaletteDepthFor(int colours);
 
 // How the terminal is set to draw a cell: its colour numbers (-1 where it has no colours) and
-// attributes, as the renderer sends them.
+// attributes, as the renderer sends them. Three bytes, so that a shown cell takes eight: a frame
+// and the writer's copy of it are touched in full at the start, page by page.
 struct Pen {
-  int16_t foreground = -1;
-  int16_t background = -1;
-  bool bold = false;
-  bool blink = false;
-  bool reverse = false;
+  int8_t foreground = -1;
+  int8_t background = -1;
+  bool bold : 1 = false;
+  bool blink : 1 = false;
+  bool reverse : 1 = false;
   bool operator==(const Pen&) const = default;
 };
 
@@ -29,6 +30,6 @@ Pen PenFor(const Cell& cell, bool boxed, PaletteDepth depth);
 
 // The terminal's colour number of a palette colour 0 to 15 (bright ones 8 higher on a 16-colour
 // terminal, their dark forms on an 8-colour one).
-int16_t CursesColourFor(int paletteColour, PaletteDepth depth);
+int8_t CursesColourFor(int paletteColour, PaletteDepth depth);
 
 }  // namespace xq

@@ -12,37 +12,73 @@ namespace {
 constexpr int kCells = kScreenRows * kScreenColumns;
 // Unchanged cells worth writing again rather than moving over them: a move costs 4 bytes or more.
 constexpr int kMostCellsRewritten = 4;
+// No code point: the glyph of a cell whose look on the terminal is not known, unequal to any
+// cell of a frame.
+constexpr char32_t kUnknownGlyph = 0xFFFFFFFF;
 
 size_t Index(int row0, int column0) { return static_cast<size_t>(row0 * kScreenColumns + column0); }
 
 bool HasAttributes(const Pen& pen) { return pen.bold || pen.blink || pen.reverse; }
 
+// The blank cells of a frame drawn with one pen: all of them, and those a clear in that pen
+// leaves finished (those not taken from the line-drawing set).
+struct BlankCells {
+  Pen pen;
+  int cells = 0;
+  int erased = 0;
+};
+
 // The pen that most blank cells of the frame are drawn with, attributes aside, so that a clear
-// leaves the most cells finished.
-Pen CommonBlankPen(const Frame& frame) {
-  std::vector<std::pair<Pen, int>> counts;
+// leaves the most cells finished; of pens drawn as often, the one met first.
+BlankCells CommonBlankPen(const Frame& frame) {
+  std::vector<BlankCells> counts;
+  size_t last = 0;
   for (const ShownCell& cell : frame) {
     if (cell.glyph != U' ' || HasAttributes(cell.pen)) continue;
-    auto counted = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == cell.pen; });
-    if (counted == counts.end()) {
-      counts.emplace_back(cell.pen, 1);
-    } else {
-      ++counted->second;
+    // Blank cells come in runs of one pen: the last one counted is the likeliest.
+    if (last >= counts.size() || !(counts[last].pen == cell.pen)) {
+      auto counted = std::find_if(counts.begin(), counts.end(), [&](const BlankCells& entry) { return entry.pen == cell.pen; });
+      if (counted == counts.end()) counted = counts.insert(counts.end(), BlankCells{cell.pen});
+      last = static_cast<size_t>(counted - counts.begin());
     }
+    ++counts[last].cells;
+    if (!cell.lineDrawing) ++counts[last].erased;
   }
-  if (counts.empty()) return Pen{};
-  return std::max_element(counts.begin(), counts.end(),
-                          [](const auto& a, const auto& b) { return a.second < b.second; })
-      ->first;
+  if (counts.empty()) return BlankCells{};
+  return *std::max_element(counts.begin(), counts.end(),
+                           [](const BlankCells& a, const BlankCells& b) { return a.cells < b.cells; });
+}
+
+// The control filled in with value, from its slot in known once it has been filled there.
+template <size_t N>
+const std::string& Remembered(const std::function<std::string(int)>& control, std::array<std::string, N>& known,
+                              size_t value) {
+  std::string& slot = known[value];
+  if (slot.empty()) slot = control(static_cast<int>(value));
+  return slot;
+}
+
+template <size_t N>
+void AppendFilled(const std::function<std::string(int)>& control, std::array<std::string, N>& known, int value,
+                  std::string& out) {
+  if (static_cast<size_t>(value) < N) {
+    out += Remembered(control, known, static_cast<size_t>(value));
+  } else {
+    out += control(value);
+  }
 }
 
 }  // namespace
 
 void AppendUtf8(char32_t codePoint, std::string& out) {
-  const auto byte = [&out](char32_t value) { out.push_back(static_cast<char>(value)); };
   if (codePoint < 0x80) {
-    byte(codePoint);
-  } else if (codePoint < 0x800) {
+    out.push_back(static_cast<char>(codePoint));
+    return;
+  }
+  char bytes[4];
+  size_t size = 0;
+  const auto byte = [&](char32_t value) { bytes[size++] = static_cast<char>(value); };
+  if (codePoint < 0x800) {
     byte(0xC0 | (codePoint >> 6));
     byte(0x80 | (codePoint & 0x3F));
   } else if (codePoint < 0x10000) {
@@ -55,11 +91,19 @@ void AppendUtf8(char32_t codePoint, std::string& out) {
     byte(0x80 | ((codePoint >> 6) & 0x3F));
     byte(0x80 | (codePoint & 0x3F));
   }
+  out.append(bytes, size);
+}
+
+ScreenWriter::ScreenWriter(TerminalControls controls)
+    : controls_(std::move(controls)),
+      normalLeavesLineDrawing_(!controls_.lineDrawingOff.empty() &&
+                               controls_.normal.find(controls_.lineDrawingOff) != std::string::npos) {
+  Forget();
 }
 
 std::string ScreenWriter::Update(const Frame& frame, const CursorPlace& cursor) {
   std::string out;
-  if (ClearIsCheaper(frame)) Clear(frame, out);
+  if (const std::optional<Pen> blank = ClearingPen(frame)) Clear(*blank, out);
   for (int row0 = 0; row0 < kScreenRows; ++row0) {
     for (int column0 = 0; column0 < kScreenColumns; ++column0) {
       const ShownCell& wanted = frame[Index(row0, column0)];
@@ -71,14 +115,18 @@ std::string ScreenWriter::Update(const Frame& frame, const CursorPlace& cursor) 
     MoveTo(Position{std::clamp(cursor.row, 1, kScreenRows) - 1, std::clamp(cursor.column, 1, kScreenColumns) - 1},
            out);
   }
+  anyKnown_ = true;
   return out;
 }
 
 void ScreenWriter::Forget() {
-  shown_.fill(std::nullopt);
+  ShownCell unknown;
+  unknown.glyph = kUnknownGlyph;
+  shown_.fill(unknown);
   pen_.reset();
   lineDrawing_.reset();
   cursor_.reset();
+  anyKnown_ = false;
 }
 
 std::string ScreenWriter::Release() {
@@ -89,25 +137,27 @@ std::string ScreenWriter::Release() {
   return out + controls_.normal;
 }
 
-bool ScreenWriter::ClearIsCheaper(const Frame& frame) const {
-  if (controls_.clearScreen.empty()) return false;
-  int changed = 0;
-  for (int i = 0; i < kCells; ++i) {
-    if (shown_[static_cast<size_t>(i)] != frame[static_cast<size_t>(i)]) ++changed;
+std::optional<Pen> ScreenWriter::ClearingPen(const Frame& frame) const {
+  if (controls_.clearScreen.empty()) return std::nullopt;
+  int changed = kCells;
+  if (anyKnown_) {
+    changed = 0;
+    for (size_t i = 0; i < shown_.size(); ++i) changed += shown_[i] != frame[i] ? 1 : 0;
   }
   // A small change is never cheaper by clearing; this spares counting the rest.
-  if (changed < kCells / 4) return false;
-  const std::optional<ShownCell> erased = Erased(CommonBlankPen(frame));
-  if (!erased) return false;
-  const auto left = std::count_if(frame.begin(), frame.end(), [&](const ShownCell& cell) { return cell != *erased; });
-  return left < changed;
+  if (changed < kCells / 4) return std::nullopt;
+  const BlankCells blank = CommonBlankPen(frame);
+  if (!Erased(blank.pen)) return std::nullopt;
+  // The cells left to write after the clear.
+  const int left = kCells - blank.erased;
+  if (left >= changed) return std::nullopt;
+  return blank.pen;
 }
 
-void ScreenWriter::Clear(const Frame& frame, std::string& out) {
-  const Pen blank = CommonBlankPen(frame);
+void ScreenWriter::Clear(const Pen& blank, std::string& out) {
   SetPen(blank, out);
   out += controls_.clearScreen;
-  shown_.fill(Erased(blank));
+  shown_.fill(*Erased(blank));
   cursor_ = Position{0, 0};
 }
 
@@ -120,8 +170,19 @@ std::optional<ShownCell> ScreenWriter::Erased(const Pen& pen) const {
 
 void ScreenWriter::Put(Position at, const ShownCell& cell, std::string& out) {
   const bool corner = at.row0 == kScreenRows - 1 && at.column0 == kScreenColumns - 1;
-  const bool wouldScroll = corner && controls_.autoMargins && !controls_.waitsAtMargin;
   shown_[Index(at.row0, at.column0)] = cell;
+  // The next cell of a run: in the pen and set of the one before, with the cursor after it.
+  if (!corner && cursor_ == at && pen_ == cell.pen && !cell.lineDrawing && cell.glyph < 0x80 &&
+      (controls_.lineDrawingOn.empty() || lineDrawing_ == false)) {
+    out.push_back(static_cast<char>(cell.glyph));
+    if (at.column0 + 1 < kScreenColumns) {
+      ++cursor_->column0;
+    } else {
+      cursor_.reset();
+    }
+    return;
+  }
+  const bool wouldScroll = corner && controls_.autoMargins && !controls_.waitsAtMargin;
   // A terminal that would scroll and cannot be kept from it does without its last cell.
   if (wouldScroll && (controls_.autoMarginsOff.empty() || controls_.autoMarginsOn.empty())) return;
   MoveTo(at, out);
@@ -143,12 +204,11 @@ void ScreenWriter::MoveTo(Position target, std::string& out) {
   std::string move = controls_.moveTo(target.row0, target.column0);
   if (cursor_ && cursor_->row0 == target.row0) {
     if (controls_.moveToColumn) {
-      std::string column = controls_.moveToColumn(target.column0);
-      if (!column.empty() && column.size() < move.size()) move = std::move(column);
+      const std::string& column =
+          Remembered(controls_.moveToColumn, columnMoves_, static_cast<size_t>(target.column0));
+      if (!column.empty() && column.size() < move.size()) move = column;
     }
-    if (std::optional<std::string> again = RewriteUpTo(target); again && again->size() < move.size()) {
-      move = std::move(*again);
-    }
+    if (std::string again; RewriteUpTo(target, again) && again.size() < move.size()) move = std::move(again);
   }
   out += move;
   cursor_ = target;
@@ -157,16 +217,17 @@ void ScreenWriter::MoveTo(Position target, std::string& out) {
 // The glyphs between the cursor and the target once more, when they are in the current pen, so
 // that writing them changes nothing but the cursor. Cells are drawn from left to right, so the
 // ones passed over on the way to the target already show what the frame wants.
-std::optional<std::string> ScreenWriter::RewriteUpTo(Position target) const {
-  if (!cursor_ || !pen_ || target.column0 <= cursor_->column0) return std::nullopt;
-  if (target.column0 - cursor_->column0 > kMostCellsRewritten) return std::nullopt;
-  std::string glyphs;
+bool ScreenWriter::RewriteUpTo(Position target, std::string& glyphs) const {
+  if (!cursor_ || !pen_ || target.column0 <= cursor_->column0) return false;
+  if (target.column0 - cursor_->column0 > kMostCellsRewritten) return false;
   for (int column0 = cursor_->column0; column0 < target.column0; ++column0) {
-    const std::optional<ShownCell>& shown = shown_[Index(target.row0, column0)];
-    if (!shown || shown->pen != *pen_ || shown->lineDrawing != lineDrawing_.value_or(false)) return std::nullopt;
-    AppendGlyph(*shown, glyphs);
+    const ShownCell& shown = shown_[Index(target.row0, column0)];
+    if (shown.glyph == kUnknownGlyph || shown.pen != *pen_ || shown.lineDrawing != lineDrawing_.value_or(false)) {
+      return false;
+    }
+    AppendGlyph(shown, glyphs);
   }
-  return glyphs;
+  return true;
 }
 
 void ScreenWriter::SetPen(const Pen& pen, std::string& out) {
@@ -183,10 +244,10 @@ void ScreenWriter::SetPen(const Pen& pen, std::string& out) {
   if (pen.blink && !from.blink) out += controls_.blink;
   if (pen.reverse && !from.reverse) out += controls_.reverse;
   if (pen.foreground >= 0 && pen.foreground != from.foreground && controls_.foreground) {
-    out += controls_.foreground(pen.foreground);
+    AppendFilled(controls_.foreground, foregrounds_, pen.foreground, out);
   }
   if (pen.background >= 0 && pen.background != from.background && controls_.background) {
-    out += controls_.background(pen.background);
+    AppendFilled(controls_.background, backgrounds_, pen.background, out);
   }
   pen_ = pen;
 }

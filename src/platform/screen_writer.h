@@ -43,6 +43,7 @@ struct TerminalControls {
   std::string lineDrawingEnable;
 };
 
+// Eight bytes: a frame and the writer's copy of it are touched in full at the start.
 struct ShownCell {
   char32_t glyph = U' ';
   Pen pen;
@@ -50,6 +51,8 @@ struct ShownCell {
   bool lineDrawing = false;
   bool operator==(const ShownCell&) const = default;
 };
+
+static_assert(sizeof(ShownCell) == 8);
 
 using Frame = std::array<ShownCell, kScreenRows * kScreenColumns>;
 
@@ -62,10 +65,7 @@ struct CursorPlace {
 
 class ScreenWriter {
  public:
-  explicit ScreenWriter(TerminalControls controls)
-      : controls_(std::move(controls)),
-        normalLeavesLineDrawing_(!controls_.lineDrawingOff.empty() &&
-                                 controls_.normal.find(controls_.lineDrawingOff) != std::string::npos) {}
+  explicit ScreenWriter(TerminalControls controls);
 
   // The bytes that show the frame, with the cursor left at its place when it is visible.
   std::string Update(const Frame& frame, const CursorPlace& cursor);
@@ -87,11 +87,13 @@ class ScreenWriter {
     bool operator==(const Position&) const = default;
   };
 
-  bool ClearIsCheaper(const Frame& frame) const;
-  void Clear(const Frame& frame, std::string& out);
+  // The pen to clear the screen in when a clear and the cells left after it cost less than
+  // writing the changed cells; nothing when they do not.
+  std::optional<Pen> ClearingPen(const Frame& frame) const;
+  void Clear(const Pen& blank, std::string& out);
   std::optional<ShownCell> Erased(const Pen& pen) const;
   void MoveTo(Position target, std::string& out);
-  std::optional<std::string> RewriteUpTo(Position target) const;
+  bool RewriteUpTo(Position target, std::string& glyphs) const;
   void SetPen(const Pen& pen, std::string& out);
   void SetLineDrawing(bool on, std::string& out);
   void AppendGlyph(const ShownCell& cell, std::string& out) const;
@@ -100,11 +102,19 @@ class ScreenWriter {
   TerminalControls controls_;
   // Some terminals' normal pen takes the line-drawing set away too.
   bool normalLeavesLineDrawing_ = false;
-  std::array<std::optional<ShownCell>, kScreenRows * kScreenColumns> shown_{};
+  // What each cell shows; a glyph of kUnknownGlyph where that is not known.
+  Frame shown_;
+  // Whether any cell's look is known: a first frame need not be compared with shown_.
+  bool anyKnown_ = false;
   // Unknown until the first update sets it.
   std::optional<Pen> pen_;
   std::optional<bool> lineDrawing_;
   std::optional<Position> cursor_;
+  // The one-parameter controls filled in, each value once: a frame asks for the same few columns
+  // and colours again and again, and each filling builds a string. Empty: not filled yet.
+  std::array<std::string, kScreenColumns> columnMoves_;
+  std::array<std::string, 16> foregrounds_;
+  std::array<std::string, 16> backgrounds_;
 };
 
 // A code point as UTF-8, the terminal's character set.

@@ -7,7 +7,7 @@
 namespace xq {
 
 void PrintTo(const Pen& pen, std::ostream* out) {
-  *out << "{" << pen.foreground << " on " << pen.background << (pen.bold ? " bold" : "") << (pen.blink ? " blink" : "")
+  *out << "{" << int{pen.foreground} << " on " << int{pen.background} << (pen.bold ? " bold" : "") << (pen.blink ? " blink" : "")
        << (pen.reverse ? " reverse" : "") << "}";
 }
 
