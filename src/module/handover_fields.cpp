@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <tuple>
 #include <type_traits>
 
@@ -170,15 +171,38 @@ constexpr auto kFields = std::to_array<HandoverField>({
     List<&B::dbuLines>("dbuLines"),
 });
 
+// The fields by name, open addressed on a name's length and its first, middle and last letters,
+// which tell nearly all of them apart: every line of a block asks for one.
+constexpr std::size_t kNameSlots = 256;
+
+constexpr std::size_t NameSlot(std::string_view name) {
+  const auto letter = [&name](std::size_t at) { return static_cast<std::size_t>(static_cast<unsigned char>(name[at])); };
+  return (name.size() * 7 + letter(0) * 31 + letter(name.size() / 2) * 17 + letter(name.size() - 1) * 131) % kNameSlots;
+}
+
+// A field's position + 1, 0 where no field is.
+constexpr auto kFieldsByName = [] {
+  static_assert(kFields.size() < 128 && kFields.size() < kNameSlots / 2);
+  std::array<std::int8_t, kNameSlots> slots{};
+  for (std::size_t i = 0; i < kFields.size(); ++i) {
+    std::size_t at = NameSlot(kFields[i].name);
+    while (slots[at] != 0) at = (at + 1) % kNameSlots;
+    slots[at] = static_cast<std::int8_t>(i + 1);
+  }
+  return slots;
+}();
+
 }  // namespace
 
 std::span<const HandoverField> HandoverFields() { return kFields; }
 
 std::optional<int> FindHandoverField(std::string_view name) {
-  for (std::size_t i = 0; i < kFields.size(); ++i) {
-    if (kFields[i].name == name) return static_cast<int>(i);
+  if (name.empty()) return std::nullopt;
+  for (std::size_t at = NameSlot(name);; at = (at + 1) % kNameSlots) {
+    const int position = kFieldsByName[at] - 1;
+    if (position < 0) return std::nullopt;
+    if (kFields[static_cast<std::size_t>(position)].name == name) return position;
   }
-  return std::nullopt;
 }
 
 bool IndexInShape(const HandoverField& field, ElementIndex index) {

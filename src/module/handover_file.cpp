@@ -23,9 +23,16 @@ namespace {
 constexpr std::size_t kMaxTextBytes = kTextCapacity;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+
+// Looked up: every byte of every name is one.
+constexpr auto kNameChars = [] {
+  std::array<bool, 256> chars{};
+  for (int c = 0; c < 256; ++c) chars[static_cast<std::size_t>(c)] = IsNameStart(static_cast<char>(c)) || IsDigit(static_cast<char>(c));
+  return chars;
+}();
+bool IsNameChar(char c) { return kNameChars[static_cast<unsigned char>(c)]; }
 
 bool IsComment(std::string_view text) {
   if (!text.empty() && text.front() == '#') return true;
@@ -81,7 +88,12 @@ class LineReader {
     entry.base = text.substr(0, pos);
     while (pos < text.size() && text[pos] == '[') {
       const std::size_t digitsStart = ++pos;
-      while (pos < text.size() && IsDigit(text[pos])) ++pos;
+      // Read as they are passed; any index past INT_MAX stays there.
+      std::int64_t number = 0;
+      while (pos < text.size() && IsDigit(text[pos])) {
+        number = std::min<std::int64_t>(number * 10 + (text[pos] - '0'), std::int64_t{INT_MAX} + 1);
+        ++pos;
+      }
       const std::string_view digits = text.substr(digitsStart, pos - digitsStart);
       // Indexes are written one way only, so that one entry has one name.
       const bool canonical = !digits.empty() && (digits.size() == 1 || digits.front() != '0');
@@ -89,8 +101,7 @@ class LineReader {
         Fail("bad index in " + std::string(text.substr(0, pos)));
       }
       ++pos;
-      int index = INT_MAX;
-      std::from_chars(digits.data(), digits.data() + digits.size(), index);
+      const int index = static_cast<int>(std::min<std::int64_t>(number, INT_MAX));
       if (entry.indexCount < 2) entry.indexes[static_cast<std::size_t>(entry.indexCount)] = index;
       ++entry.indexCount;
     }
@@ -175,6 +186,7 @@ class LineReader {
   std::string ReadText(std::string_view value, std::string_view name) const {
     if (value.front() != '"') FailValue("bad value", FieldKind::Text, name);
     std::string text;
+    text.reserve(value.size() - 2);  // no more than between the quotes
     CheckTextLength(DecodeText(value, &text), name);
     return text;
   }
