@@ -22,23 +22,24 @@ const Cell& CellGrid::At(int row, int column) const {
 
 void CellGrid::Clear() {
   cells_.fill(Cell{});
-  pixels_.assign(pixels_.size(), false);
+  pixels_.assign(pixels_.size(), false);  // nothing while no pixel was ever lit
   ++version_;
 }
 
 void CellGrid::TogglePixel(int x, int y) {
   if (x < 0 || x >= kPixelWidth || y < 0 || y >= kPixelHeight) return;
+  if (pixels_.empty()) pixels_.assign(kPixelWidth * kPixelHeight, false);
   pixels_[y * kPixelWidth + x] = !pixels_[y * kPixelWidth + x];
   ++version_;
 }
 
 bool CellGrid::PixelLit(int x, int y) const {
-  if (x < 0 || x >= kPixelWidth || y < 0 || y >= kPixelHeight) return false;
+  if (pixels_.empty() || x < 0 || x >= kPixelWidth || y < 0 || y >= kPixelHeight) return false;
   return pixels_[y * kPixelWidth + x];
 }
 
 bool CellGrid::Boxed(int row, int column) const {
-  if (!Contains(row, column)) return false;
+  if (pixels_.empty() || !Contains(row, column)) return false;
   const int left = (column - 1) * kPixelsPerCell;
   const int top = (row - 1) * kPixelsPerCell;
   const int right = left + kPixelsPerCell - 1;

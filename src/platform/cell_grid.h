@@ -49,7 +49,9 @@ class CellGrid {
 
  private:
   std::array<Cell, kScreenRows * kScreenColumns> cells_;
-  std::vector<bool> pixels_ = std::vector<bool>(kPixelWidth * kPixelHeight, false);
+  // Made when the first pixel is lit: most screens have none, and 16 KB first touched costs time
+  // before the first frame.
+  std::vector<bool> pixels_;
   uint64_t version_ = 0;
 };
 
