@@ -2,7 +2,6 @@
 #include "platform/terminfo_controls.h"
 
 #include <curses.h>
-#include <term.h>
 
 #include <functional>
 #include <map>
@@ -60,34 +59,6 @@ std::function<std::string(int)> WithOne(const TerminfoEntry& entry, const char* 
 }
 
 }  // namespace
-
-bool LoadTerminfo(int fd) {
-  // With a status to fill in, a missing entry is reported here instead of ending the process.
-  int status = 0;
-  return setupterm(nullptr, fd, &status) == OK;
-}
-
-void UnloadTerminfo() {
-  if (cur_term != nullptr) del_curterm(cur_term);
-}
-
-std::string LoadedTerminfo::Names() const {
-  return cur_term != nullptr && cur_term->type.term_names != nullptr ? cur_term->type.term_names : "";
-}
-
-std::string LoadedTerminfo::String(const char* name) const {
-  const char* text = tigetstr(name);
-  // curses marks a missing string capability with -1 and a cancelled one with 0.
-  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return {};
-  return text;
-}
-
-bool LoadedTerminfo::Flag(const char* name) const { return tigetflag(name) > 0; }
-
-int LoadedTerminfo::Number(const char* name) const {
-  const int number = tigetnum(name);
-  return number < 0 ? -1 : number;
-}
 
 std::string WithoutDelays(std::string_view text) {
   std::string out;

@@ -9,7 +9,7 @@
 
 namespace xq {
 
-// A terminfo entry by capability name (curses' loaded one, or a test's own).
+// A terminfo entry by capability name (the terminal's file, or a test's own).
 class TerminfoEntry {
  public:
   virtual ~TerminfoEntry() = default;
@@ -18,21 +18,6 @@ class TerminfoEntry {
   virtual bool Flag(const char* name) const = 0;
   // -1 when the terminal lacks it.
   virtual int Number(const char* name) const = 0;
-};
-
-// Loads the entry that TERM names, for the terminal on fd; false when there is none usable.
-bool LoadTerminfo(int fd);
-// Frees the loaded entry.
-void UnloadTerminfo();
-
-// The entry loaded for the terminal in use.
-class LoadedTerminfo final : public TerminfoEntry {
- public:
-  std::string String(const char* name) const override;
-  bool Flag(const char* name) const override;
-  int Number(const char* name) const override;
-  // Its names, "xterm-256color|xterm with 256 colors".
-  std::string Names() const;
 };
 
 // Terminfo strings may ask for delays ("$<5>") that only the slow terminals of old needed; sent

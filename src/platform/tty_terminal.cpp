@@ -36,6 +36,7 @@
 #include "platform/size_message.h"
 #include "platform/tablet_mouse.h"
 #include "platform/terminfo_controls.h"
+#include "platform/terminfo_file.h"
 
 namespace xq {
 
@@ -74,18 +75,20 @@ struct Size {
 };
 
 // The size the terminal reports wins over LINES and COLUMNS left in the environment, which win
-// over the entry's.
-Size TerminalSize() {
+// over the entry's, and that over the size of old terminals.
+Size TerminalSize(const TerminfoEntry& entry) {
   winsize window{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
     return {window.ws_row, window.ws_col};
   }
-  const auto fromEnvironment = [](const char* name, const char* capability) {
+  const auto fromEnvironment = [&entry](const char* name, const char* capability, int fallback) {
     const char* text = std::getenv(name);
     const int value = text != nullptr ? std::atoi(text) : 0;
-    return value > 0 ? value : tigetnum(capability);
+    if (value > 0) return value;
+    const int own = entry.Number(capability);
+    return own > 0 ? own : fallback;
   };
-  return {fromEnvironment("LINES", "lines"), fromEnvironment("COLUMNS", "cols")};
+  return {fromEnvironment("LINES", "lines", 24), fromEnvironment("COLUMNS", "cols", 80)};
 }
 
 // Bytes as they come, no echo, no signals from keys (Ctrl-C and Ctrl-Z are keys of the module),
@@ -99,10 +102,7 @@ termios RawModes(termios modes) {
   return modes;
 }
 
-std::string Plain(const char* capability) { return WithoutDelays(LoadedTerminfo().String(capability)); }
-
-std::string Filled(const char* capability, int first, int second = 0) {
-  const std::string pattern = LoadedTerminfo().String(capability);
+std::string Filled(const std::string& pattern, int first, int second = 0) {
   if (pattern.empty()) return {};
   const char* text = tiparm(pattern.c_str(), first, second);
   return text == nullptr ? std::string() : WithoutDelays(text);
@@ -130,6 +130,7 @@ class TtyTerminal::Session {
   void StartInput();
   std::string InputOn() const;
   void RunAfterFirstFrame();
+  std::string Plain(const char* capability) const { return WithoutDelays(entry_->String(capability)); }
   // Writes what is pending of the terminal's taking over, then out, in one write.
   void Send(std::string_view out);
 
@@ -160,6 +161,7 @@ class TtyTerminal::Session {
   void TakeBack();
 
   TerminalSignals signals_{STDIN_FILENO};
+  std::optional<TerminfoFile> entry_;
   termios savedModes_{};
   bool modesSaved_ = false;
   bool taken_ = false;
@@ -198,16 +200,15 @@ TtyTerminal::Session::Session(std::function<void()> afterFirstFrame) : afterFirs
   }
   const char* type = std::getenv("TERM");
   if (type == nullptr || *type == '\0') throw std::runtime_error("the terminal type is not set (TERM is empty)");
-  if (!LoadTerminfo(STDOUT_FILENO)) {
+  entry_ = TerminfoFile::Find(type);
+  if (!entry_) {
     throw std::runtime_error(std::string("the terminal type \"") + type +
                              "\" is unknown here (set TERM to a known one, e.g. xterm-256color)");
   }
-  const LoadedTerminfo entry;
   // The writer sets colours by number; a terminal that cannot pair them has none to set.
-  if (entry.Number("pairs") >= 0) depth_ = PaletteDepthOf(entry);
-  TerminalControls controls = ControlsOf(entry, depth_);
+  if (entry_->Number("pairs") >= 0) depth_ = PaletteDepthOf(*entry_);
+  TerminalControls controls = ControlsOf(*entry_, depth_);
   if (!controls.moveTo) {
-    UnloadTerminfo();
     throw std::runtime_error(std::string("the terminal type \"") + type + "\" cannot place the cursor");
   }
   moveTo_ = controls.moveTo;
@@ -215,7 +216,7 @@ TtyTerminal::Session::Session(std::function<void()> afterFirstFrame) : afterFirs
   std::string lineDrawingEnable = narrow_ ? controls.lineDrawingEnable : std::string();
   writer_.emplace(std::move(controls));
   modesSaved_ = tcgetattr(STDIN_FILENO, &savedModes_) == 0;
-  size_ = TerminalSize();
+  size_ = TerminalSize(*entry_);
   // Sent with the first frame, in the one write.
   TakeOver(pendingOutput_);
   pendingOutput_ += lineDrawingEnable;
@@ -229,9 +230,9 @@ void TtyTerminal::Session::TakeOver(std::string& out) {
   }
   // Its own screen, the whole of it scrolling, no insert mode left from before.
   out += Plain("smcup");
-  out += Filled("csr", 0, size_.rows - 1);
+  out += Filled(entry_->String("csr"), 0, size_.rows - 1);
   out += Plain("rmir");
-  if (tigetflag("am") > 0) out += Plain("smam");
+  if (entry_->Flag("am")) out += Plain("smam");
   ShowCursor(false, out);
   if (inputStarted_) out += InputOn();
   taken_ = true;
@@ -240,11 +241,10 @@ void TtyTerminal::Session::TakeOver(std::string& out) {
 void TtyTerminal::Session::StartInput() {
   if (inputStarted_) return;
   inputStarted_ = true;
-  const LoadedTerminfo entry;
-  keySequences_.emplace(entry);
+  keySequences_.emplace(*entry_);
   // The terminals of the xterm kind report the mouse; their entries name the key of its reports.
-  if (!entry.String("kmous").empty() || entry.Names().find("xterm") != std::string::npos) {
-    const std::string ownForm = entry.String("XM");
+  if (!entry_->String("kmous").empty() || entry_->Names().find("xterm") != std::string::npos) {
+    const std::string ownForm = entry_->String("XM");
     const std::string pattern = ownForm.find("[?") != std::string::npos ? ownForm : kButtonReports;
     const auto filled = [&pattern](int on) {
       const char* text = tiparm(pattern.c_str(), on);
@@ -269,10 +269,7 @@ std::string TtyTerminal::Session::InputOn() const {
   return out;
 }
 
-TtyTerminal::Session::~Session() {
-  GiveBack();
-  UnloadTerminfo();
-}
+TtyTerminal::Session::~Session() { GiveBack(); }
 
 void TtyTerminal::Session::Show(const CellGrid& grid, int cursorRow, int cursorColumn, bool cursorVisible) {
   TakeSignals();
@@ -389,7 +386,7 @@ void TtyTerminal::Session::TakeInput() {
 
 void TtyTerminal::Session::ReadAvailableInput() {
   if (TerminalSignals::TakeResized()) {
-    size_ = TerminalSize();
+    size_ = TerminalSize(*entry_);
     resized_ = true;
   }
   // The module looks for keys before its first frame too; while none has come, the keys and the
@@ -505,7 +502,7 @@ void TtyTerminal::Session::TakeBack() {
   TerminalSignals::TakeContinued();
   // The shell may have changed the modes it would get back; the size may have changed meanwhile.
   modesSaved_ = tcgetattr(STDIN_FILENO, &savedModes_) == 0;
-  size_ = TerminalSize();
+  size_ = TerminalSize(*entry_);
   TakeOver(pendingOutput_);
   // A screen taken again is cleared: draw it all.
   resized_ = true;

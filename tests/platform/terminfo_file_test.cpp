@@ -1,0 +1,89 @@
+#include "platform/terminfo_file.h"
+
+#include <curses.h>
+#include <gtest/gtest.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "support/scratch_dir.h"
+
+namespace xq {
+namespace {
+
+// Every capability of the installed entries the module supports, standard and extended, read
+// by the module as curses reads it.
+TEST(TerminfoFile, ReadsEveryCapabilityAsCursesDoes) {
+  for (const char* type : {"xterm-256color", "xterm", "tmux-256color", "screen", "linux", "vt100", "dumb"}) {
+    SCOPED_TRACE(type);
+    const std::optional<TerminfoFile> entry = TerminfoFile::Find(type);
+    ASSERT_TRUE(entry.has_value());
+    int status = 0;
+    ASSERT_EQ(setupterm(type, STDERR_FILENO, &status), OK);
+    EXPECT_EQ(entry->Names(), cur_term->type.term_names);
+    for (int i = 0; strnames[i] != nullptr; ++i) {
+      const char* text = tigetstr(strnames[i]);
+      const bool present = text != nullptr && text != reinterpret_cast<const char*>(-1);
+      EXPECT_EQ(entry->String(strnames[i]), present ? text : "") << strnames[i];
+    }
+    for (int i = 0; boolnames[i] != nullptr; ++i) EXPECT_EQ(entry->Flag(boolnames[i]), tigetflag(boolnames[i]) > 0) << boolnames[i];
+    for (int i = 0; numnames[i] != nullptr; ++i) {
+      // curses fills in a size the entry lacks from the terminal it was given.
+      if (std::string_view(numnames[i]) == "lines" || std::string_view(numnames[i]) == "cols") continue;
+      const int number = tigetnum(numnames[i]);
+      EXPECT_EQ(entry->Number(numnames[i]), number < 0 ? -1 : number) << numnames[i];
+    }
+    // The extended ones the module reads, and ones it does not (which must still line up).
+    for (const char* name : {"XM", "kmous", "Ss", "Se", "kUP5", "kDC3", "Ms", "Tc", "RGB"}) {
+      const char* text = tigetstr(name);
+      const bool present = text != nullptr && text != reinterpret_cast<const char*>(-1);
+      EXPECT_EQ(entry->String(name), present ? text : "") << name;
+    }
+    for (const char* name : {"AX", "XT", "Tc", "RGB"}) EXPECT_EQ(entry->Flag(name), tigetflag(name) > 0) << name;
+    del_curterm(cur_term);
+  }
+}
+
+TEST(TerminfoFile, FindsTheEntryWhereTheVariablesSayAndNothingOutsideTheDirectories) {
+  test::ScratchDir scratch;
+  const std::filesystem::path own = scratch.Path() / "own";
+  std::filesystem::create_directories(own / "x");
+  std::filesystem::copy_file("/lib/terminfo/v/vt100", own / "x" / "xterm-256color");
+  const char* previous = std::getenv("TERMINFO");
+  const std::string saved = previous != nullptr ? previous : "";
+  setenv("TERMINFO", own.c_str(), 1);
+  const std::optional<TerminfoFile> found = TerminfoFile::Find("xterm-256color");
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->Names().substr(0, 5), "vt100") << "the entry of $TERMINFO comes first";
+  // A type that could name a file elsewhere names none.
+  std::ofstream(scratch.Path() / "x") << "not an entry";
+  for (const std::string type : {"", ".", "..", "../own/x/xterm-256color", "x/../x"}) {
+    EXPECT_FALSE(TerminfoFile::Find(type).has_value()) << type;
+  }
+  if (previous != nullptr) {
+    setenv("TERMINFO", saved.c_str(), 1);
+  } else {
+    unsetenv("TERMINFO");
+  }
+}
+
+TEST(TerminfoFile, BrokenFilesAreNoEntries) {
+  std::ifstream in("/lib/terminfo/x/xterm-256color", std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(whole.size(), 100u);
+  ASSERT_TRUE(TerminfoFile::Parse(whole).has_value());
+  EXPECT_FALSE(TerminfoFile::Parse("").has_value());
+  EXPECT_FALSE(TerminfoFile::Parse("not terminfo").has_value());
+  // Cut anywhere inside its standard part.
+  for (const size_t cut : {size_t{5}, size_t{12}, size_t{40}, whole.size() / 3}) {
+    EXPECT_FALSE(TerminfoFile::Parse(whole.substr(0, cut)).has_value()) << cut;
+  }
+}
+
+}  // namespace
+}  // namespace xq
