@@ -153,17 +153,20 @@ std::optional<TerminfoFile> TerminfoFile::Find(std::string_view type) {
   for (const std::string& directory : SearchDirectories()) {
     // By its first letter, or, where file names ignore case, by that letter's code.
     for (const std::string& leaf : {std::string(1, static_cast<char>(first)), hex}) {
-      const std::optional<std::string> bytes = ReadSmallFile(directory + '/' + leaf + '/' + std::string(type));
+      std::optional<std::string> bytes = ReadSmallFile(directory + '/' + leaf + '/' + std::string(type));
       if (!bytes) continue;
       // A broken file ends the search, as it does for curses.
-      return Parse(*bytes);
+      return Parse(std::move(*bytes));
     }
   }
   return std::nullopt;
 }
 
-std::optional<TerminfoFile> TerminfoFile::Parse(std::string_view bytes) {
-  Reader in(bytes);
+std::optional<TerminfoFile> TerminfoFile::Parse(std::string bytes) {
+  TerminfoFile entry;
+  entry.bytes_ = std::move(bytes);
+  const std::string_view whole = entry.bytes_;
+  Reader in(whole);
   const int magic = in.Short();
   if (magic != kLegacyMagic && magic != kWideNumbersMagic) return std::nullopt;
   const bool wide = magic == kWideNumbersMagic;
@@ -176,17 +179,21 @@ std::optional<TerminfoFile> TerminfoFile::Parse(std::string_view bytes) {
       !Readable(tableSize)) {
     return std::nullopt;
   }
-  TerminfoFile entry;
+  const auto spanOf = [&whole](std::string_view part) {
+    return Span{static_cast<uint32_t>(part.data() - whole.data()), static_cast<uint32_t>(part.size())};
+  };
   const std::string_view names = in.Bytes(static_cast<size_t>(nameSize));
   entry.names_ = std::string(names.substr(0, names.find('\0')));
   for (const char flag : in.Bytes(static_cast<size_t>(flagCount))) entry.flags_.push_back(flag == 1);
   in.AlignToEven();
+  entry.numbers_.reserve(static_cast<size_t>(numberCount));
   for (int i = 0; i < numberCount; ++i) entry.numbers_.push_back(wide ? in.Wide() : in.Short());
-  std::vector<int> offsets;
-  for (int i = 0; i < stringCount; ++i) offsets.push_back(in.Short());
+  std::vector<int> offsets(static_cast<size_t>(stringCount));
+  for (int& offset : offsets) offset = in.Short();
   const std::string_view table = in.Bytes(static_cast<size_t>(tableSize));
   if (!in.Ok()) return std::nullopt;
-  for (const int offset : offsets) entry.strings_.emplace_back(TextAt(table, offset).value_or(std::string_view()));
+  entry.strings_.reserve(offsets.size());
+  for (const int offset : offsets) entry.strings_.push_back(spanOf(TextAt(table, offset).value_or(table.substr(0, 0))));
 
   // The extended capabilities, where the file has them.
   in.AlignToEven();
@@ -201,15 +208,16 @@ std::optional<TerminfoFile> TerminfoFile::Parse(std::string_view bytes) {
     return entry;
   }
   std::vector<Extended> extended;
+  extended.reserve(static_cast<size_t>(extendedFlags + extendedNumbers + extendedStrings));
   for (const char flag : in.Bytes(static_cast<size_t>(extendedFlags))) {
     extended.push_back(Extended{Kind::Flag, {}, flag == 1 ? 1 : -1, {}});
   }
   in.AlignToEven();
   for (int i = 0; i < extendedNumbers; ++i) extended.push_back(Extended{Kind::Number, {}, wide ? in.Wide() : in.Short(), {}});
-  std::vector<int> valueOffsets;
-  for (int i = 0; i < extendedStrings; ++i) valueOffsets.push_back(in.Short());
-  std::vector<int> nameOffsets;
-  for (int i = 0; i < extendedFlags + extendedNumbers + extendedStrings; ++i) nameOffsets.push_back(in.Short());
+  std::vector<int> valueOffsets(static_cast<size_t>(extendedStrings));
+  for (int& offset : valueOffsets) offset = in.Short();
+  std::vector<int> nameOffsets(extended.size() + valueOffsets.size());
+  for (int& offset : nameOffsets) offset = in.Short();
   const std::string_view extendedTable = in.Bytes(static_cast<size_t>(extendedTableSize));
   if (!in.Ok()) return entry;
   // The names follow the texts of the strings that are there.
@@ -217,14 +225,14 @@ std::optional<TerminfoFile> TerminfoFile::Parse(std::string_view bytes) {
   for (const int offset : valueOffsets) {
     const std::optional<std::string_view> text = TextAt(extendedTable, offset);
     if (text) namesStart += text->size() + 1;
-    extended.push_back(Extended{Kind::String, {}, -1, std::string(text.value_or(std::string_view()))});
+    extended.push_back(Extended{Kind::String, {}, -1, spanOf(text.value_or(extendedTable.substr(0, 0)))});
   }
   if (namesStart > extendedTable.size()) return entry;
   const std::string_view nameTable = extendedTable.substr(namesStart);
   for (size_t i = 0; i < extended.size(); ++i) {
     const std::optional<std::string_view> name = TextAt(nameTable, nameOffsets[i]);
     if (!name) return entry;
-    extended[i].name = std::string(*name);
+    extended[i].name = spanOf(*name);
   }
   entry.extended_ = std::move(extended);
   return entry;
@@ -232,17 +240,17 @@ std::optional<TerminfoFile> TerminfoFile::Parse(std::string_view bytes) {
 
 const TerminfoFile::Extended* TerminfoFile::FindExtended(Kind kind, std::string_view name) const {
   for (const Extended& capability : extended_) {
-    if (capability.kind == kind && capability.name == name) return &capability;
+    if (capability.kind == kind && Text(capability.name) == name) return &capability;
   }
   return nullptr;
 }
 
 std::string TerminfoFile::String(const char* name) const {
   if (const int index = IndexOf(strnames, name); index >= 0) {
-    return static_cast<size_t>(index) < strings_.size() ? strings_[static_cast<size_t>(index)] : std::string();
+    return static_cast<size_t>(index) < strings_.size() ? std::string(Text(strings_[static_cast<size_t>(index)])) : std::string();
   }
   const Extended* capability = FindExtended(Kind::String, name);
-  return capability != nullptr ? capability->text : std::string();
+  return capability != nullptr ? std::string(Text(capability->text)) : std::string();
 }
 
 bool TerminfoFile::Flag(const char* name) const {
