@@ -2,7 +2,6 @@
 #include "platform/tty_terminal.h"
 
 #include <curses.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -13,10 +12,8 @@
 #include <cassert>
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -37,6 +34,7 @@
 #include "platform/tablet_mouse.h"
 #include "platform/terminfo_controls.h"
 #include "platform/terminfo_file.h"
+#include "platform/user_locale.h"
 
 namespace xq {
 
@@ -60,13 +58,6 @@ void WriteToTerminal(std::string_view bytes) {
     if (written <= 0) return;
     bytes.remove_prefix(static_cast<size_t>(written));
   }
-}
-
-// Whether the user's own locale, and so the terminal, speaks UTF-8. Only the character classes
-// are the user's: numbers keep being read and written the C way.
-bool UserLocaleIsUtf8() {
-  std::setlocale(LC_CTYPE, "");
-  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 struct Size {
