@@ -23,13 +23,16 @@ const Cell& CellGrid::At(int row, int column) const {
 void CellGrid::Clear() {
   cells_.fill(Cell{});
   pixels_.assign(pixels_.size(), false);  // nothing while no pixel was ever lit
+  litPixels_ = 0;
   ++version_;
 }
 
 void CellGrid::TogglePixel(int x, int y) {
   if (x < 0 || x >= kPixelWidth || y < 0 || y >= kPixelHeight) return;
   if (pixels_.empty()) pixels_.assign(kPixelWidth * kPixelHeight, false);
-  pixels_[y * kPixelWidth + x] = !pixels_[y * kPixelWidth + x];
+  auto pixel = pixels_[y * kPixelWidth + x];
+  pixel = !pixel;
+  litPixels_ += pixel ? 1 : -1;
   ++version_;
 }
 
@@ -39,7 +42,7 @@ bool CellGrid::PixelLit(int x, int y) const {
 }
 
 bool CellGrid::Boxed(int row, int column) const {
-  if (pixels_.empty() || !Contains(row, column)) return false;
+  if (litPixels_ == 0 || !Contains(row, column)) return false;
   const int left = (column - 1) * kPixelsPerCell;
   const int top = (row - 1) * kPixelsPerCell;
   const int right = left + kPixelsPerCell - 1;

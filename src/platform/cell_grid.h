@@ -30,6 +30,8 @@ class CellGrid {
   // Rows and columns count from 1, as on the screen. Positions outside the grid are ignored.
   void Put(int row, int column, Cell cell);
   const Cell& At(int row, int column) const;
+  // Row by row from the top left.
+  const std::array<Cell, kScreenRows * kScreenColumns>& Cells() const { return cells_; }
   static bool Contains(int row, int column) {
     return row >= 1 && row <= kScreenRows && column >= 1 && column <= kScreenColumns;
   }
@@ -40,6 +42,7 @@ class CellGrid {
   // Pixels count from 0, x to the right and y downwards.
   void TogglePixel(int x, int y);
   bool PixelLit(int x, int y) const;
+  bool AnyPixelLit() const { return litPixels_ > 0; }
   // A cell enclosed on all four sides by lit lines: its own right and bottom pixel edges and the
   // facing edges of the cells to its left and above. Such a cell is shown in reverse video.
   bool Boxed(int row, int column) const;
@@ -52,6 +55,8 @@ class CellGrid {
   // Made when the first pixel is lit: most screens have none, and 16 KB first touched costs time
   // before the first frame.
   std::vector<bool> pixels_;
+  // Without lit pixels no cell is boxed, whether the layer was ever made or not.
+  int litPixels_ = 0;
   uint64_t version_ = 0;
 };
 

@@ -1,13 +1,8 @@
 #include "platform/cp437.h"
 
-#include <array>
-
 namespace xq {
 
-namespace {
-
-// Every entry is in the Basic Multilingual Plane, so 16 bits a glyph are enough.
-constexpr std::array<char16_t, 256> kGlyphs = {
+constexpr std::array<char16_t, 256> kCp437Glyphs = {
     // 0x00: the PC draws the control codes as pictures; 0 is a blank.
     u' ', u'\u263A', u'\u263B', u'\u2665', u'\u2666', u'\u2663', u'\u2660', u'\u2022',
     u'\u25D8', u'\u25CB', u'\u25D9', u'\u2642', u'\u2640', u'\u266A', u'\u266B', u'\u263C',
@@ -41,14 +36,10 @@ constexpr std::array<char16_t, 256> kGlyphs = {
     u'\u00B0', u'\u2219', u'\u00B7', u'\u221A', u'\u207F', u'\u00B2', u'\u25A0', u'\u00A0',
 };
 
-}  // namespace
-
-char32_t Cp437Glyph(uint8_t byte) { return kGlyphs[byte]; }
-
 std::optional<uint8_t> Cp437ByteForTyped(char32_t codePoint) {
   if (codePoint < 0x80) return std::nullopt;
   for (int byte = 0x80; byte <= 0xFF; ++byte) {
-    if (kGlyphs[byte] == codePoint) return static_cast<uint8_t>(byte);
+    if (kCp437Glyphs[byte] == codePoint) return static_cast<uint8_t>(byte);
   }
   return std::nullopt;
 }

@@ -6,17 +6,27 @@
 namespace xq {
 
 void FillFrame(const CellGrid& grid, PaletteDepth depth, bool narrow, const ScreenWriter& writer, Frame& frame) {
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      const Cell& cell = grid.At(row, column);
-      ShownCell& shown = frame[static_cast<size_t>((row - 1) * kScreenColumns + (column - 1))];
-      shown = ShownCell{Cp437Glyph(cell.glyph), PenFor(cell, grid.Boxed(row, column), depth)};
-      if (!narrow) continue;
-      NarrowGlyph glyph = NarrowGlyphFor(cell.glyph, true);
-      if (glyph.lineDrawing && !writer.HasLineDrawing(glyph.glyph)) glyph = NarrowGlyphFor(cell.glyph, false);
-      shown.glyph = glyph.glyph;
-      shown.lineDrawing = glyph.lineDrawing;
+  const auto& cells = grid.Cells();
+  // Without lines no cell is boxed; and cells mostly share the colours of the one before.
+  const bool anyLines = grid.AnyPixelLit();
+  int penKey = -1;
+  Pen pen;
+  for (size_t at = 0; at < cells.size(); ++at) {
+    const Cell& cell = cells[at];
+    const bool boxed = anyLines && grid.Boxed(static_cast<int>(at) / kScreenColumns + 1,
+                                              static_cast<int>(at) % kScreenColumns + 1);
+    const int key = cell.foreground | cell.background << 8 | (boxed ? 1 << 16 : 0);
+    if (key != penKey) {
+      pen = PenFor(cell, boxed, depth);
+      penKey = key;
     }
+    ShownCell& shown = frame[at];
+    shown = ShownCell{static_cast<char16_t>(Cp437Glyph(cell.glyph)), pen};
+    if (!narrow) continue;
+    NarrowGlyph glyph = NarrowGlyphFor(cell.glyph, true);
+    if (glyph.lineDrawing && !writer.HasLineDrawing(glyph.glyph)) glyph = NarrowGlyphFor(cell.glyph, false);
+    shown.glyph = static_cast<char16_t>(glyph.glyph);
+    shown.lineDrawing = glyph.lineDrawing;
   }
 }
 

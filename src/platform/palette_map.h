@@ -14,14 +14,13 @@ enum class PaletteDepth { Sixteen, Eight, None };
 PaletteDepth PaletteDepthFor(int colours);
 
 // How the terminal is set to draw a cell: its colour numbers (-1 where it has no colours) and
-// attributes, as the renderer sends them. Three bytes, so that a shown cell takes eight: a frame
-// and the writer's copy of it are touched in full at the start, page by page.
+// attributes, as the renderer sends them.
 struct Pen {
   int8_t foreground = -1;
   int8_t background = -1;
-  bool bold : 1 = false;
-  bool blink : 1 = false;
-  bool reverse : 1 = false;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
   bool operator==(const Pen&) const = default;
 };
 

@@ -12,9 +12,9 @@ namespace {
 constexpr int kCells = kScreenRows * kScreenColumns;
 // Unchanged cells worth writing again rather than moving over them: a move costs 4 bytes or more.
 constexpr int kMostCellsRewritten = 4;
-// No code point: the glyph of a cell whose look on the terminal is not known, unequal to any
-// cell of a frame.
-constexpr char32_t kUnknownGlyph = 0xFFFFFFFF;
+// Not a character (U+FFFF never is): the glyph of a cell whose look on the terminal is not
+// known, unequal to any cell of a frame.
+constexpr char16_t kUnknownGlyph = 0xFFFF;
 
 size_t Index(int row0, int column0) { return static_cast<size_t>(row0 * kScreenColumns + column0); }
 

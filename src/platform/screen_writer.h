@@ -5,9 +5,12 @@
 // clear instead of cell after cell when most of the screen goes blank.
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "platform/cell_grid.h"
 #include "platform/palette_map.h"
@@ -43,16 +46,20 @@ struct TerminalControls {
   std::string lineDrawingEnable;
 };
 
-// Eight bytes: a frame and the writer's copy of it are touched in full at the start.
+// Eight bytes without padding: a frame and the writer's copy of it are touched in full at the
+// start, and compared cell by cell at every update.
 struct ShownCell {
-  char32_t glyph = U' ';
+  // Every glyph of the screen's character set is in the Basic Multilingual Plane.
+  char16_t glyph = u' ';
   Pen pen;
   // The glyph is the VT100 name of one in the terminal's line-drawing set.
   bool lineDrawing = false;
-  bool operator==(const ShownCell&) const = default;
+  bool operator==(const ShownCell& other) const {
+    return std::bit_cast<uint64_t>(*this) == std::bit_cast<uint64_t>(other);
+  }
 };
 
-static_assert(sizeof(ShownCell) == 8);
+static_assert(sizeof(ShownCell) == 8 && std::has_unique_object_representations_v<ShownCell>);
 
 using Frame = std::array<ShownCell, kScreenRows * kScreenColumns>;
 

@@ -42,11 +42,11 @@ Frame BlankFrame() {
 }
 
 // Rows and columns from 1.
-void Put(Frame& frame, int row, int column, std::u32string_view text, Pen pen) {
+void Put(Frame& frame, int row, int column, std::u32string_view text, const Pen& pen) {
   size_t index = static_cast<size_t>((row - 1) * kScreenColumns + column - 1);
   for (const char32_t glyph : text) {
     ShownCell& cell = frame.at(index++);
-    cell.glyph = glyph;
+    cell.glyph = static_cast<char16_t>(glyph);
     cell.pen = pen;
   }
 }
