@@ -11,8 +11,9 @@
 //   10  the main drawing program "XQ3.EXE" is not there to hand back to (the block was written)
 //   11  the INFO menu program "XQINFO.EXE" is not there to hand back to (the block was written)
 
+#include <cstdio>
 #include <filesystem>
-#include <iostream>
+#include <string>
 #include <stdexcept>
 #include <system_error>
 
@@ -56,6 +57,10 @@ constexpr xq::CommandInfo kCommand{
     "The manual page tells more: man xqset\n",
 };
 
+// Standard error is unbuffered: each message goes out in one write. (No iostreams: setting
+// them up costs every start a tenth of its way to the first screen.)
+void Complain(const std::string& message) { std::fwrite(message.data(), 1, message.size(), stderr); }
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -67,22 +72,22 @@ int main(int argc, char* argv[]) {
   try {
     file = xq::HandoverFile::Load(kBlockFile, block);
   } catch (const xq::HandoverFileError& error) {
-    std::cerr << kBlockFile << ':' << (error.line > 0 ? std::to_string(error.line) + ":" : "") << ' '
-              << error.reason << '\n';
+    Complain(std::string(kBlockFile) + ':' + (error.line > 0 ? std::to_string(error.line) + ":" : "") + ' ' +
+             error.reason + '\n');
     return kExitBadBlock;
   }
   // An empty file, or one of comments only (lines ended by CR alone read as one), asks for nothing.
   if (!file.HasEntry("functionCode") && !file.HasEntry("drawingTable[0][2]")) {
-    std::cerr << kBlockFile << ": neither functionCode nor drawingTable[0][2] is given\n";
+    Complain(std::string(kBlockFile) + ": neither functionCode nor drawingTable[0][2] is given\n");
     return kExitBadBlock;
   }
   // Before the user does work that could not be saved.
   if (!xq::MayWrite(kBlockFile)) {
-    std::cerr << kBlockFile << " is read-only\n";
+    Complain(std::string(kBlockFile) + " is read-only\n");
     return kExitBadBlock;
   }
   if (!xq::MayReplace(kBlockFile)) {
-    std::cerr << kBlockFile << " cannot be written back: its directory is read-only\n";
+    Complain(std::string(kBlockFile) + " cannot be written back: its directory is read-only\n");
     return kExitBadBlock;
   }
   // What saves of a run that was killed left behind: removed once the first screen is out, which
@@ -100,7 +105,7 @@ int main(int argc, char* argv[]) {
     xq::TerminalModule run(block, xq::ModuleFunctions(), removeLeftovers);
     sibling = run.Run([](xq::Module& module) { return xq::RunModule(module); });
   } catch (const std::exception& failure) {
-    std::cerr << "xqset: " << failure.what() << '\n';
+    Complain(std::string("xqset: ") + failure.what() + '\n');
     return kExitNoTerminalOrBlock;
   }
 
@@ -108,7 +113,7 @@ int main(int argc, char* argv[]) {
   try {
     file.Save(kBlockFile, block);
   } catch (const std::exception& failure) {
-    std::cerr << "xqset: cannot write " << kBlockFile << ": " << failure.what() << '\n';
+    Complain(std::string("xqset: cannot write ") + kBlockFile + ": " + failure.what() + '\n');
     return kExitNoTerminalOrBlock;
   }
 
@@ -118,10 +123,10 @@ int main(int argc, char* argv[]) {
   const std::filesystem::path path = xq::OwnDirectory() / name;
   std::error_code ignored;
   if (!std::filesystem::exists(path, ignored)) {
-    std::cerr << "xqset: would start " << name << " (" << path.string() << "), which is not there\n";
+    Complain(std::string("xqset: would start ") + name + " (" + path.string() + "), which is not there\n");
     return absentStatus;
   }
   const std::string reason = xq::ExecSibling(path);
-  std::cerr << "xqset: cannot start " << path.string() << ": " << reason << '\n';
+  Complain("xqset: cannot start " + path.string() + ": " + reason + '\n');
   return absentStatus;
 }
