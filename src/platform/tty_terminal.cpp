@@ -83,11 +83,12 @@ Size TerminalSize(const TerminfoEntry& entry) {
 }
 
 // Bytes as they come, no echo, no signals from keys (Ctrl-C and Ctrl-Z are keys of the module),
-// no flow control, CR read as CR; output as it is written but for the line ends.
+// no flow control, CR read as CR; output exactly as written (the module writes no line ends),
+// which the terminal driver then passes on without looking at each byte.
 termios RawModes(termios modes) {
   modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
   modes.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
-  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   return modes;
