@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -31,22 +32,32 @@ struct BlankCells {
 // The pen that most blank cells of the frame are drawn with, attributes aside, so that a clear
 // leaves the most cells finished; of pens drawn as often, the one met first.
 BlankCells CommonBlankPen(const Frame& frame) {
+  // A pen without attributes is its two colours.
+  const auto colours = [](const Pen& pen) { return static_cast<uint8_t>(pen.foreground) | static_cast<uint8_t>(pen.background) << 8; };
   std::vector<BlankCells> counts;
-  size_t last = 0;
+  BlankCells* last = nullptr;
+  int lastColours = -1;
   for (const ShownCell& cell : frame) {
-    if (cell.glyph != U' ' || HasAttributes(cell.pen)) continue;
-    // Blank cells come in runs of one pen: the last one counted is the likeliest.
-    if (last >= counts.size() || !(counts[last].pen == cell.pen)) {
-      auto counted = std::find_if(counts.begin(), counts.end(), [&](const BlankCells& entry) { return entry.pen == cell.pen; });
+    if (cell.glyph != u' ' || HasAttributes(cell.pen)) continue;
+    // Blank cells come in runs of one pen.
+    if (colours(cell.pen) != lastColours) {
+      lastColours = colours(cell.pen);
+      auto counted = std::find_if(counts.begin(), counts.end(), [&](const BlankCells& entry) { return colours(entry.pen) == lastColours; });
       if (counted == counts.end()) counted = counts.insert(counts.end(), BlankCells{cell.pen});
-      last = static_cast<size_t>(counted - counts.begin());
+      last = &*counted;
     }
-    ++counts[last].cells;
-    if (!cell.lineDrawing) ++counts[last].erased;
+    ++last->cells;
+    if (!cell.lineDrawing) ++last->erased;
   }
   if (counts.empty()) return BlankCells{};
   return *std::max_element(counts.begin(), counts.end(),
                            [](const BlankCells& a, const BlankCells& b) { return a.cells < b.cells; });
+}
+
+// Each cell copied as its eight bytes: the compiler then writes several at once.
+void FillCells(Frame& cells, const ShownCell& cell) {
+  const auto word = std::bit_cast<uint64_t>(cell);
+  for (ShownCell& target : cells) std::memcpy(static_cast<void*>(&target), &word, sizeof word);
 }
 
 // The control filled in with value, from its slot in known once it has been filled there.
@@ -122,7 +133,7 @@ std::string ScreenWriter::Update(const Frame& frame, const CursorPlace& cursor) 
 void ScreenWriter::Forget() {
   ShownCell unknown;
   unknown.glyph = kUnknownGlyph;
-  shown_.fill(unknown);
+  FillCells(shown_, unknown);
   pen_.reset();
   lineDrawing_.reset();
   cursor_.reset();
@@ -157,7 +168,7 @@ std::optional<Pen> ScreenWriter::ClearingPen(const Frame& frame) const {
 void ScreenWriter::Clear(const Pen& blank, std::string& out) {
   SetPen(blank, out);
   out += controls_.clearScreen;
-  shown_.fill(*Erased(blank));
+  FillCells(shown_, *Erased(blank));
   cursor_ = Position{0, 0};
 }
 
