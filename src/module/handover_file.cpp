@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -256,9 +255,65 @@ bool SameValue(const FieldValue& a, const FieldValue& b) {
   return a == b;
 }
 
-std::string EntryLine(const HandoverBlock& block, const FieldElement& element) {
-  const std::string name = ElementName(element);
-  return name + " = " + FieldValueText(ReadElement(block, element), name);
+// FieldValueText's text appended to out; name is only told in a failure, which comes before out
+// grows (name may stand in out).
+void AppendValueText(std::string& out, const FieldValue& value, std::string_view name) {
+  if (const auto* number = std::get_if<int16_t>(&value)) {
+    char digits[8] = {};
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), *number);
+    out.append(digits, end);
+    return;
+  }
+  if (const auto* single = std::get_if<float>(&value)) {
+    if (!std::isfinite(*single)) {
+      throw std::invalid_argument("single field " + std::string(name) + " is not a finite number");
+    }
+    char digits[32] = {};
+    // The shortest text that reads back as the same single.
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), *single);
+    out.append(digits, end);
+    return;
+  }
+  const std::string& text = std::get<std::string>(value);
+  if (text.size() > kMaxTextBytes) {
+    throw std::invalid_argument("text field " + std::string(name) + " is longer than " +
+                                std::to_string(kMaxTextBytes) + " bytes");
+  }
+  constexpr std::string_view hexDigits = "0123456789ABCDEF";
+  out += '"';
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte >= 32 && byte <= 126) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += hexDigits[byte >> 4];
+      out += hexDigits[byte & 15];
+    }
+  }
+  out += '"';
+}
+
+// "name = value" appended to out, the name as ElementName writes it.
+void AppendEntryLine(std::string& out, const HandoverBlock& block, const FieldElement& element) {
+  const HandoverField& field = HandoverFields()[static_cast<std::size_t>(element.field)];
+  const std::size_t nameStart = out.size();
+  out += field.name;
+  const auto appendIndex = [&out](int index) {
+    char digits[12] = {};
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), index);
+    out += '[';
+    out.append(digits, end);
+    out += ']';
+  };
+  if (field.shape.indexCount >= 1) appendIndex(element.index.row);
+  if (field.shape.indexCount == 2) appendIndex(element.index.column);
+  const std::size_t nameLength = out.size() - nameStart;
+  out += " = ";
+  AppendValueText(out, ReadElement(block, element), std::string_view(out).substr(nameStart, nameLength));
 }
 
 // The entries' names seen so far, by hash, open addressed: checking that a name is given once
@@ -452,14 +507,16 @@ std::string HandoverFile::Render(const HandoverBlock& block) const {
   };
 
   std::string text;
-  std::set<FieldElement> present;
+  text.reserve(text_.size() + text_.size() / 4);
+  std::vector<FieldElement> present;
+  present.reserve(lines_.size());
   for (const Line& line : lines_) {
     if (line.IsElement()) {
       const FieldElement element = line.Element();
-      present.insert(element);
+      present.push_back(element);
       const bool changed = !SameValue(ReadElement(block, element), LoadedValue(line));
       if (changed) {
-        text += EntryLine(block, element);
+        AppendEntryLine(text, block, element);
       } else {
         text += TextOf(line);
       }
@@ -468,16 +525,20 @@ std::string HandoverFile::Render(const HandoverBlock& block) const {
     }
     text += endingText(line.ending);
   }
+  // The module's elements come in block order, which is their order as values.
+  std::sort(present.begin(), present.end());
+  auto nextPresent = present.begin();
 
   const std::string_view newEnding = endingText(EndingForNewLines());
   bool lastLineOpen = !lines_.empty() && lines_.back().ending == LineEnding::None;
   for (const FieldElement& element : ModuleElements()) {
-    if (present.contains(element)) continue;
+    while (nextPresent != present.end() && *nextPresent < element) ++nextPresent;
+    if (nextPresent != present.end() && *nextPresent == element) continue;
     if (lastLineOpen) {
       text += newEnding;
       lastLineOpen = false;
     }
-    text += EntryLine(block, element);
+    AppendEntryLine(text, block, element);
     text += newEnding;
   }
   return text;
@@ -488,38 +549,9 @@ void HandoverFile::Save(const std::string& path, const HandoverBlock& block) con
 }
 
 std::string FieldValueText(const FieldValue& value, const std::string& name) {
-  if (const auto* number = std::get_if<int16_t>(&value)) return std::to_string(*number);
-  if (const auto* single = std::get_if<float>(&value)) {
-    if (!std::isfinite(*single)) {
-      throw std::invalid_argument("single field " + name + " is not a finite number");
-    }
-    char digits[32] = {};
-    // The shortest text that reads back as the same single.
-    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), *single);
-    return std::string(digits, end);
-  }
-  const std::string& text = std::get<std::string>(value);
-  if (text.size() > kMaxTextBytes) {
-    throw std::invalid_argument("text field " + name + " is longer than " +
-                                std::to_string(kMaxTextBytes) + " bytes");
-  }
-  constexpr std::string_view hexDigits = "0123456789ABCDEF";
-  std::string quoted = "\"";
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (byte >= 32 && byte <= 126) {
-      quoted += c;
-    } else {
-      quoted += "\\x";
-      quoted += hexDigits[byte >> 4];
-      quoted += hexDigits[byte & 15];
-    }
-  }
-  quoted += '"';
-  return quoted;
+  std::string text;
+  AppendValueText(text, value, name);
+  return text;
 }
 
 }  // namespace xq
