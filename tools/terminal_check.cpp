@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/cell_grid.h"
-#include "platform/tty_terminal.h"
 #include "platform/signals.h"
+#include "platform/tty_terminal.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "module/module.h"
 #include "platform/cell_grid.h"
 #include "platform/console.h"
-#include "platform/tty_terminal.h"
 #include "platform/driver_standin.h"
 #include "platform/input_pump.h"
 #include "platform/pauses.h"
 #include "platform/signals.h"
+#include "platform/tty_terminal.h"
 
 namespace xq {
 

@@ -10,8 +10,8 @@
 
 #include "fault_run.h"
 #include "platform/cell_grid.h"
-#include "platform/tty_terminal.h"
 #include "platform/signals.h"
+#include "platform/tty_terminal.h"
 
 namespace xq::faults {
 namespace {
