@@ -2,6 +2,8 @@
 // The resident driver, called by entry number with its arguments by reference: an operation may
 // write into any 16-bit argument, and the caller reads back the ones it passed as references.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -64,8 +66,17 @@ class ResidentDriver {
   virtual void Call(int16_t entry, std::span<DriverArg> args) = 0;
 
   void Call(int16_t entry, std::initializer_list<DriverArg> args) {
-    std::vector<DriverArg> copies(args);
-    Call(entry, std::span<DriverArg>(copies));
+    // Copied, since the driver may write into any argument: on the stack for the usual handful,
+    // as a screen is drawn with a call a text.
+    constexpr size_t kOnStack = 8;
+    if (args.size() > kOnStack) {
+      std::vector<DriverArg> copies(args);
+      Call(entry, std::span<DriverArg>(copies));
+      return;
+    }
+    std::array<DriverArg, kOnStack> copies{0, 0, 0, 0, 0, 0, 0, 0};
+    std::copy(args.begin(), args.end(), copies.begin());
+    Call(entry, std::span<DriverArg>(copies.data(), args.size()));
   }
 };
 
