@@ -31,7 +31,7 @@ class HandoverFile {
   HandoverFile() = default;
 
   // Reads the entries in text into block. Fields the text does not name keep their values; on
-  // failure block is left as it was. Throws HandoverFileError.
+  // failure block is left as it was. Throws HandoverFileError (line 0 for a text above 4 GiB).
   static HandoverFile Parse(std::string_view text, HandoverBlock& block);
   // Parse, reading the text from a file. Throws HandoverFileError (line 0 when the file cannot
   // be read).
