@@ -205,16 +205,6 @@ std::optional<int> FindHandoverField(std::string_view name) {
   }
 }
 
-bool IndexInShape(const HandoverField& field, ElementIndex index) {
-  return index.row >= 0 && index.row < field.shape.rows && index.column >= 0 &&
-         index.column < field.shape.columns;
-}
-
-bool IsModuleElement(const HandoverField& field, ElementIndex index) {
-  if (!IndexInShape(field, index)) return false;
-  return !field.onlyElement || *field.onlyElement == index;
-}
-
 std::vector<FieldElement> ModuleElements() {
   std::vector<FieldElement> elements;
   for (std::size_t i = 0; i < kFields.size(); ++i) {

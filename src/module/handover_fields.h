@@ -57,8 +57,14 @@ std::span<const HandoverField> HandoverFields();
 std::optional<int> FindHandoverField(std::string_view name);
 
 // Whether [row][column] lies inside the field's shape, and whether that element is the module's.
-bool IndexInShape(const HandoverField& field, ElementIndex index);
-bool IsModuleElement(const HandoverField& field, ElementIndex index);
+// Inline: every line of a block asks both.
+inline bool IndexInShape(const HandoverField& field, ElementIndex index) {
+  return index.row >= 0 && index.row < field.shape.rows && index.column >= 0 &&
+         index.column < field.shape.columns;
+}
+inline bool IsModuleElement(const HandoverField& field, ElementIndex index) {
+  return IndexInShape(field, index) && (!field.onlyElement || *field.onlyElement == index);
+}
 
 // Every element the module owns, in block order.
 std::vector<FieldElement> ModuleElements();

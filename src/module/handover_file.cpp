@@ -33,6 +33,14 @@ constexpr auto kNameChars = [] {
 }();
 bool IsNameChar(char c) { return kNameChars[static_cast<unsigned char>(c)]; }
 
+// A byte that stands for itself in a quoted text: 32 to 126 but the quote and the backslash.
+constexpr auto kPlainTextBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (int c = 32; c <= 126; ++c) bytes[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+  return bytes;
+}();
+bool IsPlainTextByte(char c) { return kPlainTextBytes[static_cast<unsigned char>(c)]; }
+
 bool IsComment(std::string_view text) {
   if (!text.empty() && text.front() == '#') return true;
   for (char c : text) {
@@ -215,16 +223,15 @@ class LineReader {
     };
     std::size_t pos = 1;
     while (true) {
+      // A run of plain bytes is taken whole.
+      const std::size_t run = pos;
+      while (pos < value.size() && IsPlainTextByte(value[pos])) ++pos;
+      length += pos - run;
+      if (out) out->append(value, run, pos - run);
       if (pos >= value.size()) Fail("unterminated text");
       const char c = value[pos];
       if (c == '"') break;
-      const auto byte = static_cast<unsigned char>(c);
-      if (byte < 32 || byte > 126) Fail("byte outside 32 to 126 in text, not escaped");
-      if (c != '\\') {
-        put(c);
-        ++pos;
-        continue;
-      }
+      if (c != '\\') Fail("byte outside 32 to 126 in text, not escaped");
       const char escaped = pos + 1 < value.size() ? value[pos + 1] : '\0';
       if (escaped == '"' || escaped == '\\') {
         put(escaped);
@@ -394,8 +401,7 @@ HandoverFile HandoverFile::ParseOwned(std::string text, HandoverBlock& block) {
 
   // First every line is checked and nothing is written, so that a refused file leaves block as it was.
   std::size_t start = 0;
-  while (start < all.size()) {
-    const int lineNumber = static_cast<int>(file.lines_.size()) + 1;
+  for (int lineNumber = 1; start < all.size(); ++lineNumber) {
     Line& line = file.lines_.emplace_back();
     line.start = static_cast<std::uint32_t>(start);
     const std::size_t newline = all.find('\n', start);
@@ -416,7 +422,7 @@ HandoverFile HandoverFile::ParseOwned(std::string text, HandoverBlock& block) {
 
     const LineReader reader(lineNumber);
     const Entry entry = reader.Split(content);
-    if (const auto first = namesSeen.Take(entry.name, file.lines_.size() - 1, nameOfLine)) {
+    if (const auto first = namesSeen.Take(entry.name, static_cast<std::size_t>(lineNumber - 1), nameOfLine)) {
       reader.Fail(std::string(entry.name) + " given twice (first on line " + std::to_string(*first + 1) + ")");
     }
     const std::optional<int> fieldPosition = FindHandoverField(entry.base);
