@@ -35,16 +35,17 @@ BlankCells CommonBlankPen(const Frame& frame) {
   // A pen without attributes is its two colours.
   const auto colours = [](const Pen& pen) { return static_cast<uint8_t>(pen.foreground) | static_cast<uint8_t>(pen.background) << 8; };
   std::vector<BlankCells> counts;
+  // Blank cells come in runs: the last one counted, and where.
+  const ShownCell* lastCell = nullptr;
   BlankCells* last = nullptr;
-  int lastColours = -1;
   for (const ShownCell& cell : frame) {
-    if (cell.glyph != u' ' || HasAttributes(cell.pen)) continue;
-    // Blank cells come in runs of one pen.
-    if (colours(cell.pen) != lastColours) {
-      lastColours = colours(cell.pen);
-      auto counted = std::find_if(counts.begin(), counts.end(), [&](const BlankCells& entry) { return colours(entry.pen) == lastColours; });
+    if (lastCell == nullptr || !(cell == *lastCell)) {
+      if (cell.glyph != u' ' || HasAttributes(cell.pen)) continue;
+      const int key = colours(cell.pen);
+      auto counted = std::find_if(counts.begin(), counts.end(), [&](const BlankCells& entry) { return colours(entry.pen) == key; });
       if (counted == counts.end()) counted = counts.insert(counts.end(), BlankCells{cell.pen});
       last = &*counted;
+      lastCell = &cell;
     }
     ++last->cells;
     if (!cell.lineDrawing) ++last->erased;
