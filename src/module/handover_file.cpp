@@ -398,6 +398,8 @@ HandoverFile HandoverFile::ParseOwned(std::string text, HandoverBlock& block) {
   NamesSeen namesSeen(lineCount);
   const auto nameOfLine = [&file](std::size_t line) { return NameOfEntry(file.TextOf(file.lines_[line])); };
   const auto fields = HandoverFields();
+  std::string_view lastBase;  // never the base of an entry, which is not empty
+  std::optional<int> lastField;
 
   // First every line is checked and nothing is written, so that a refused file leaves block as it was.
   std::size_t start = 0;
@@ -425,7 +427,12 @@ HandoverFile HandoverFile::ParseOwned(std::string text, HandoverBlock& block) {
     if (const auto first = namesSeen.Take(entry.name, static_cast<std::size_t>(lineNumber - 1), nameOfLine)) {
       reader.Fail(std::string(entry.name) + " given twice (first on line " + std::to_string(*first + 1) + ")");
     }
-    const std::optional<int> fieldPosition = FindHandoverField(entry.base);
+    // A field's entries mostly stand together.
+    if (entry.base != lastBase) {
+      lastBase = entry.base;
+      lastField = FindHandoverField(entry.base);
+    }
+    const std::optional<int> fieldPosition = lastField;
     if (!fieldPosition) {
       reader.CheckSiblingValue(entry.value, entry.name);
       continue;
