@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace xq {
 
@@ -40,13 +42,6 @@ class Reader {
     at_ += 2;
     return static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
   }
-  int Wide() {
-    if (!Need(4)) return -1;
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes_[at_ + static_cast<size_t>(i)]);
-    at_ += 4;
-    return static_cast<int32_t>(value);
-  }
   std::string_view Bytes(size_t count) {
     if (!Need(count)) return {};
     const std::string_view part = bytes_.substr(at_, count);
@@ -71,20 +66,17 @@ class Reader {
 
 bool Readable(int count) { return count >= 0 && static_cast<size_t>(count) <= kLargestEntry; }
 
-// The text at an offset of a string table, to its NUL; nothing for an absent, cancelled or
-// broken offset.
-std::optional<std::string_view> TextAt(std::string_view table, int offset) {
-  if (offset < 0 || static_cast<size_t>(offset) >= table.size()) return std::nullopt;
-  const std::string_view rest = table.substr(static_cast<size_t>(offset));
-  const size_t end = rest.find('\0');
-  if (end == std::string_view::npos) return std::nullopt;
-  return rest.substr(0, end);
-}
-
-// The index of a capability in curses' table of names, which is the order of the file's.
-int IndexOf(NCURSES_CONST char* const* names, const char* name) {
+// The index of a capability in curses' table of names, which is the order of the file's. A few
+// names after the last one found are tried first, so that asking for capabilities in their
+// order (all the keys, say) costs a step or two each.
+int IndexOf(NCURSES_CONST char* const* names, const char* name, int& last) {
+  constexpr int kNearby = 8;
+  const auto matches = [&](int i) { return names[i][0] == name[0] && std::strcmp(names[i], name) == 0; };
+  for (int i = last + 1, tried = 0; tried < kNearby && names[i] != nullptr; ++i, ++tried) {
+    if (matches(i)) return last = i;
+  }
   for (int i = 0; names[i] != nullptr; ++i) {
-    if (names[i][0] == name[0] && std::strcmp(names[i], name) == 0) return i;
+    if (matches(i)) return last = i;
   }
   return -1;
 }
@@ -169,7 +161,7 @@ std::optional<TerminfoFile> TerminfoFile::Parse(std::string bytes) {
   Reader in(whole);
   const int magic = in.Short();
   if (magic != kLegacyMagic && magic != kWideNumbersMagic) return std::nullopt;
-  const bool wide = magic == kWideNumbersMagic;
+  entry.numberWidth_ = magic == kWideNumbersMagic ? 4 : 2;
   const int nameSize = in.Short();
   const int flagCount = in.Short();
   const int numberCount = in.Short();
@@ -179,23 +171,21 @@ std::optional<TerminfoFile> TerminfoFile::Parse(std::string bytes) {
       !Readable(tableSize)) {
     return std::nullopt;
   }
-  const auto spanOf = [&whole](std::string_view part) {
-    return Span{static_cast<uint32_t>(part.data() - whole.data()), static_cast<uint32_t>(part.size())};
+  const auto partOf = [&whole](std::string_view part) {
+    return Part{static_cast<uint32_t>(part.data() - whole.data()), static_cast<uint32_t>(part.size())};
   };
+  const auto take = [&in, &partOf](int count, size_t width) { return partOf(in.Bytes(static_cast<size_t>(count) * width)); };
   const std::string_view names = in.Bytes(static_cast<size_t>(nameSize));
-  entry.names_ = std::string(names.substr(0, names.find('\0')));
-  for (const char flag : in.Bytes(static_cast<size_t>(flagCount))) entry.flags_.push_back(flag == 1);
+  entry.flags_ = take(flagCount, 1);
   in.AlignToEven();
-  entry.numbers_.reserve(static_cast<size_t>(numberCount));
-  for (int i = 0; i < numberCount; ++i) entry.numbers_.push_back(wide ? in.Wide() : in.Short());
-  std::vector<int> offsets(static_cast<size_t>(stringCount));
-  for (int& offset : offsets) offset = in.Short();
-  const std::string_view table = in.Bytes(static_cast<size_t>(tableSize));
+  entry.numbers_ = take(numberCount, entry.numberWidth_);
+  entry.stringOffsets_ = take(stringCount, 2);
+  entry.strings_ = take(tableSize, 1);
   if (!in.Ok()) return std::nullopt;
-  entry.strings_.reserve(offsets.size());
-  for (const int offset : offsets) entry.strings_.push_back(spanOf(TextAt(table, offset).value_or(table.substr(0, 0))));
+  entry.names_ = std::string(names.substr(0, names.find('\0')));
 
-  // The extended capabilities, where the file has them.
+  // The extended capabilities, where the file has them: flags, numbers and strings, then the
+  // names of all of them, whose texts follow the strings' in the table.
   in.AlignToEven();
   if (in.Left() < 10) return entry;
   const int extendedFlags = in.Short();
@@ -207,67 +197,85 @@ std::optional<TerminfoFile> TerminfoFile::Parse(std::string bytes) {
       !Readable(extendedTableSize)) {
     return entry;
   }
-  std::vector<Extended> extended;
-  extended.reserve(static_cast<size_t>(extendedFlags + extendedNumbers + extendedStrings));
-  for (const char flag : in.Bytes(static_cast<size_t>(extendedFlags))) {
-    extended.push_back(Extended{Kind::Flag, {}, flag == 1 ? 1 : -1, {}});
-  }
+  const Part flags = take(extendedFlags, 1);
   in.AlignToEven();
-  for (int i = 0; i < extendedNumbers; ++i) extended.push_back(Extended{Kind::Number, {}, wide ? in.Wide() : in.Short(), {}});
-  std::vector<int> valueOffsets(static_cast<size_t>(extendedStrings));
-  for (int& offset : valueOffsets) offset = in.Short();
-  std::vector<int> nameOffsets(extended.size() + valueOffsets.size());
-  for (int& offset : nameOffsets) offset = in.Short();
-  const std::string_view extendedTable = in.Bytes(static_cast<size_t>(extendedTableSize));
+  const Part numbers = take(extendedNumbers, entry.numberWidth_);
+  const Part stringOffsets = take(extendedStrings, 2);
+  const Part nameOffsets = take(extendedFlags + extendedNumbers + extendedStrings, 2);
+  const std::string_view table = in.Bytes(static_cast<size_t>(extendedTableSize));
   if (!in.Ok()) return entry;
-  // The names follow the texts of the strings that are there.
   size_t namesStart = 0;
-  for (const int offset : valueOffsets) {
-    const std::optional<std::string_view> text = TextAt(extendedTable, offset);
-    if (text) namesStart += text->size() + 1;
-    extended.push_back(Extended{Kind::String, {}, -1, spanOf(text.value_or(extendedTable.substr(0, 0)))});
+  for (int i = 0; i < extendedStrings; ++i) {
+    if (const auto text = TextAt(table, entry.Integer(stringOffsets, static_cast<size_t>(i), 2))) {
+      namesStart += text->size() + 1;
+    }
   }
-  if (namesStart > extendedTable.size()) return entry;
-  const std::string_view nameTable = extendedTable.substr(namesStart);
-  for (size_t i = 0; i < extended.size(); ++i) {
-    const std::optional<std::string_view> name = TextAt(nameTable, nameOffsets[i]);
-    if (!name) return entry;
-    extended[i].name = spanOf(*name);
-  }
-  entry.extended_ = std::move(extended);
+  if (namesStart > table.size()) return entry;
+  entry.extendedFlags_ = flags;
+  entry.extendedNumbers_ = numbers;
+  entry.extendedStringOffsets_ = stringOffsets;
+  entry.extendedNameOffsets_ = nameOffsets;
+  entry.extendedStrings_ = partOf(table);
+  entry.extendedNames_ = partOf(table.substr(namesStart));
   return entry;
 }
 
-const TerminfoFile::Extended* TerminfoFile::FindExtended(Kind kind, std::string_view name) const {
-  for (const Extended& capability : extended_) {
-    if (capability.kind == kind && Text(capability.name) == name) return &capability;
+std::optional<std::string_view> TerminfoFile::TextAt(std::string_view table, int offset) {
+  // Absent (-1) and cancelled (-2) strings, and offsets that lead nowhere, are no text.
+  if (offset < 0 || static_cast<size_t>(offset) >= table.size()) return std::nullopt;
+  const std::string_view rest = table.substr(static_cast<size_t>(offset));
+  const size_t end = rest.find('\0');
+  if (end == std::string_view::npos) return std::nullopt;
+  return rest.substr(0, end);
+}
+
+int TerminfoFile::Integer(Part part, size_t index, size_t width) const {
+  if ((index + 1) * width > part.size) return -1;
+  uint32_t value = 0;
+  for (size_t i = width; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes_[part.at + index * width + i]);
+  return width == 2 ? static_cast<int16_t>(static_cast<uint16_t>(value)) : static_cast<int32_t>(value);
+}
+
+int TerminfoFile::ExtendedIndex(Kind kind, std::string_view name) const {
+  const size_t flags = extendedFlags_.size;
+  const size_t numbers = extendedNumbers_.size / numberWidth_;
+  const size_t strings = extendedStringOffsets_.size / 2;
+  const size_t first = kind == Kind::Flag ? 0 : kind == Kind::Number ? flags : flags + numbers;
+  const size_t count = kind == Kind::Flag ? flags : kind == Kind::Number ? numbers : strings;
+  for (size_t i = 0; i < count; ++i) {
+    if (TextAt(View(extendedNames_), Integer(extendedNameOffsets_, first + i, 2)) == name) return static_cast<int>(i);
   }
-  return nullptr;
+  return -1;
 }
 
 std::string TerminfoFile::String(const char* name) const {
-  if (const int index = IndexOf(strnames, name); index >= 0) {
-    return static_cast<size_t>(index) < strings_.size() ? std::string(Text(strings_[static_cast<size_t>(index)])) : std::string();
+  std::optional<std::string_view> text;
+  if (const int index = IndexOf(strnames, name, lastFound_[2]); index >= 0) {
+    text = TextAt(View(strings_), Integer(stringOffsets_, static_cast<size_t>(index), 2));
+  } else if (const int extended = ExtendedIndex(Kind::String, name); extended >= 0) {
+    text = TextAt(View(extendedStrings_), Integer(extendedStringOffsets_, static_cast<size_t>(extended), 2));
   }
-  const Extended* capability = FindExtended(Kind::String, name);
-  return capability != nullptr ? std::string(Text(capability->text)) : std::string();
+  return std::string(text.value_or(std::string_view()));
 }
 
 bool TerminfoFile::Flag(const char* name) const {
-  if (const int index = IndexOf(boolnames, name); index >= 0) {
-    return static_cast<size_t>(index) < flags_.size() && flags_[static_cast<size_t>(index)];
+  int index = IndexOf(boolnames, name, lastFound_[0]);
+  Part part = flags_;
+  if (index < 0) {
+    index = ExtendedIndex(Kind::Flag, name);
+    part = extendedFlags_;
   }
-  const Extended* capability = FindExtended(Kind::Flag, name);
-  return capability != nullptr && capability->number > 0;
+  return index >= 0 && static_cast<size_t>(index) < part.size && bytes_[part.at + static_cast<size_t>(index)] == 1;
 }
 
 int TerminfoFile::Number(const char* name) const {
-  int value = -1;
-  if (const int index = IndexOf(numnames, name); index >= 0) {
-    if (static_cast<size_t>(index) < numbers_.size()) value = numbers_[static_cast<size_t>(index)];
-  } else if (const Extended* capability = FindExtended(Kind::Number, name)) {
-    value = capability->number;
+  int index = IndexOf(numnames, name, lastFound_[1]);
+  Part part = numbers_;
+  if (index < 0) {
+    index = ExtendedIndex(Kind::Number, name);
+    part = extendedNumbers_;
   }
+  const int value = index >= 0 ? Integer(part, static_cast<size_t>(index), numberWidth_) : -1;
   return value < 0 ? -1 : value;
 }
 

@@ -4,11 +4,11 @@
 // and memory first touched. It is found where curses finds it, and read in both of curses'
 // compiled formats (16-bit and 32-bit numbers), extended capabilities included.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/terminfo_controls.h"
 
@@ -31,29 +31,28 @@ class TerminfoFile final : public TerminfoEntry {
   const std::string& Names() const { return names_; }
 
  private:
-  // A text of the file, by where it lies in it: no string is made of a capability until it is
-  // asked for.
-  struct Span {
+  // Where a part of the file lies in its bytes, which are kept: a capability is read from them
+  // only when it is asked for.
+  struct Part {
     uint32_t at = 0;
     uint32_t size = 0;
   };
   enum class Kind : uint8_t { Flag, Number, String };
-  struct Extended {
-    Kind kind = Kind::Flag;
-    Span name;
-    int number = -1;  // a number's value; 1 for a flag that is set
-    Span text;        // a string's
-  };
-  std::string_view Text(Span span) const { return std::string_view(bytes_).substr(span.at, span.size); }
-  const Extended* FindExtended(Kind kind, std::string_view name) const;
+
+  static std::optional<std::string_view> TextAt(std::string_view table, int offset);
+  int Integer(Part part, size_t index, size_t width) const;
+  std::string_view View(Part part) const { return std::string_view(bytes_).substr(part.at, part.size); }
+  // The index of an extended capability of that kind and name among those of its kind, or -1.
+  int ExtendedIndex(Kind kind, std::string_view name) const;
 
   std::string bytes_;
   std::string names_;
-  std::vector<bool> flags_;
-  std::vector<int> numbers_;
-  // Absent and cancelled strings are empty.
-  std::vector<Span> strings_;
-  std::vector<Extended> extended_;
+  // Where the last flag, number and string asked for stood in curses' tables of names.
+  mutable std::array<int, 3> lastFound_{-1, -1, -1};
+  size_t numberWidth_ = 2;
+  Part flags_, numbers_, stringOffsets_, strings_;
+  Part extendedFlags_, extendedNumbers_, extendedStringOffsets_, extendedNameOffsets_, extendedStrings_,
+      extendedNames_;
 };
 
 }  // namespace xq
