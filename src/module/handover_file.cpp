@@ -125,20 +125,8 @@ class LineReader {
     return entry;
   }
 
-  FieldValue ReadValue(FieldKind kind, std::string_view value, std::string_view name) const {
-    switch (kind) {
-      case FieldKind::Int16:
-        return ReadInt16(value, name);
-      case FieldKind::Single:
-        return ReadSingle(value, name);
-      case FieldKind::Text:
-        return ReadText(value, name);
-    }
-    Fail("unknown field kind");
-  }
-
-  // ReadValue's checks, keeping a number as its bits (LoadedValue turns it back) and nothing of
-  // a text, which is not built.
+  // A field's value checked, a number kept as its bits (LoadedValue turns them back), nothing of
+  // a text, which is not built (ReadText does).
   std::uint32_t ReadBits(FieldKind kind, std::string_view value, std::string_view name) const {
     switch (kind) {
       case FieldKind::Int16:
@@ -160,6 +148,14 @@ class LineReader {
       return;
     }
     if (!IsDecimalNumber(value)) Fail("bad value for " + std::string(name));
+  }
+
+  std::string ReadText(std::string_view value, std::string_view name) const {
+    if (value.front() != '"') FailValue("bad value", FieldKind::Text, name);
+    std::string text;
+    text.reserve(value.size());  // never more than the quoted form
+    CheckTextLength(DecodeText(value, &text), name);
+    return text;
   }
 
  private:
@@ -188,14 +184,6 @@ class LineReader {
       FailValue("value out of range", FieldKind::Single, name);
     }
     return number;
-  }
-
-  std::string ReadText(std::string_view value, std::string_view name) const {
-    if (value.front() != '"') FailValue("bad value", FieldKind::Text, name);
-    std::string text;
-    text.reserve(value.size() - 2);  // no more than between the quotes
-    CheckTextLength(DecodeText(value, &text), name);
-    return text;
   }
 
   void CheckTextLength(std::size_t length, std::string_view name) const {
@@ -470,7 +458,7 @@ FieldValue HandoverFile::LoadedValue(const Line& line) const {
       break;
   }
   // Read once already without a failure, so the line's number and the name are never told.
-  return LineReader(0).ReadValue(FieldKind::Text, ValueOf(line), {});
+  return LineReader(0).ReadText(ValueOf(line), {});
 }
 
 HandoverFile HandoverFile::Load(const std::string& path, HandoverBlock& block) {
