@@ -139,17 +139,13 @@ std::optional<TerminfoFile> TerminfoFile::Find(std::string_view type) {
       type.find('\0') != std::string_view::npos) {
     return std::nullopt;
   }
-  const auto first = static_cast<unsigned char>(type[0]);
-  constexpr std::string_view kHexDigits = "0123456789abcdef";
-  const std::string hex{kHexDigits[first >> 4], kHexDigits[first & 0xF]};
+  // In the subdirectory of its first letter, as this system's curses files them.
+  const std::string leaf = std::string(1, type[0]) + '/' + std::string(type);
   for (const std::string& directory : SearchDirectories()) {
-    // By its first letter, or, where file names ignore case, by that letter's code.
-    for (const std::string& leaf : {std::string(1, static_cast<char>(first)), hex}) {
-      std::optional<std::string> bytes = ReadSmallFile(directory + '/' + leaf + '/' + std::string(type));
-      if (!bytes) continue;
-      // A broken file ends the search, as it does for curses.
-      return Parse(std::move(*bytes));
-    }
+    std::optional<std::string> bytes = ReadSmallFile(directory + '/' + leaf);
+    if (!bytes) continue;
+    // A broken file ends the search, as it does for curses.
+    return Parse(std::move(*bytes));
   }
   return std::nullopt;
 }

@@ -17,9 +17,10 @@ namespace xq {
 class TerminfoFile final : public TerminfoEntry {
  public:
   // The entry of the terminal type, looked for in $TERMINFO, ~/.terminfo, each directory of
-  // $TERMINFO_DIRS (an empty one is the system's) and the system's directories, in that order;
-  // a program running with others' rights uses none of the variables. A type that is no plain
-  // file name (empty, ".", "..", holding a '/') names no entry.
+  // $TERMINFO_DIRS (an empty one is the system's) and the system's directories, in that order,
+  // each time in the subdirectory of the type's first letter; a program running with others'
+  // rights uses none of the variables. A type that is no plain file name (empty, ".", "..",
+  // holding a '/') names no entry.
   static std::optional<TerminfoFile> Find(std::string_view type);
   // The entry in the bytes of a compiled file; nothing when they are not one.
   static std::optional<TerminfoFile> Parse(std::string bytes);
