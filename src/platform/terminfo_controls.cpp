@@ -3,6 +3,8 @@
 
 #include <curses.h>
 
+#include <array>
+#include <charconv>
 #include <functional>
 #include <map>
 #include <memory>
@@ -47,8 +49,20 @@ std::function<std::string(int, int)> Remembered(std::string pattern) {
 // different, and tiparm was a tenth of the start.
 constexpr std::string_view kAnsiCursorAddress = "\033[%i%p1%d;%p2%dH";
 
+void AppendNumber(int number, std::string& out) {
+  std::array<char, 16> digits{};
+  const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error == std::errc{}) out.append(digits.data(), end);
+}
+
 std::string AnsiCursorAddress(int row0, int column0) {
-  return "\033[" + std::to_string(row0 + 1) + ';' + std::to_string(column0 + 1) + 'H';
+  // Short enough to stay inside the string: no allocation, no temporaries.
+  std::string out = "\033[";
+  AppendNumber(row0 + 1, out);
+  out += ';';
+  AppendNumber(column0 + 1, out);
+  out += 'H';
+  return out;
 }
 
 // A capability of one parameter, or nothing when the terminal lacks it.
