@@ -14,6 +14,82 @@ namespace xq {
 
 namespace {
 
+void AppendNumber(int number, std::string& out) {
+  std::array<char, 16> digits{};
+  const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error == std::errc{}) out.append(digits.data(), end);
+}
+
+// The column moves, scroll regions and colours of the ANSI terminals (xterm and its 256-colour
+// kin, tmux, screen, the console, rxvt) written out directly: a first frame asks for dozens,
+// and tiparm, which reads the whole pattern each time, was a twentieth of the start.
+using DirectFill = void (*)(int first, int second, std::string& out);
+struct DirectPattern {
+  std::string_view pattern;
+  DirectFill fill;
+};
+// A colour of up to 256 in the form of 256-colour xterms: 8 and 16 colours have short forms.
+template <char kNormal, int kBright>
+void XtermColour(int colour, int, std::string& out) {
+  out += "\033[";
+  if (colour < 8) {
+    out += kNormal;
+    AppendNumber(colour, out);
+  } else if (colour < 16) {
+    AppendNumber(kBright, out);
+    AppendNumber(colour - 8, out);
+  } else {
+    out += kNormal == '3' ? "38;5;" : "48;5;";
+    AppendNumber(colour, out);
+  }
+  out += 'm';
+}
+constexpr std::array<DirectPattern, 7> kDirectPatterns = {{
+    {"\033[%i%p1%dG", [](int column0, int, std::string& out) {
+       out += "\033[";
+       AppendNumber(column0 + 1, out);
+       out += 'G';
+     }},
+    {"\033[%i%p1%d;%p2%dr", [](int top0, int bottom0, std::string& out) {
+       out += "\033[";
+       AppendNumber(top0 + 1, out);
+       out += ';';
+       AppendNumber(bottom0 + 1, out);
+       out += 'r';
+     }},
+    {"\033[3%p1%dm", [](int colour, int, std::string& out) {
+       out += "\033[3";
+       AppendNumber(colour, out);
+       out += 'm';
+     }},
+    {"\033[4%p1%dm", [](int colour, int, std::string& out) {
+       out += "\033[4";
+       AppendNumber(colour, out);
+       out += 'm';
+     }},
+    {"\033[38;5;%p1%dm", [](int colour, int, std::string& out) {
+       out += "\033[38;5;";
+       AppendNumber(colour, out);
+       out += 'm';
+     }},
+    {"\033[48;5;%p1%dm", [](int colour, int, std::string& out) {
+       out += "\033[48;5;";
+       AppendNumber(colour, out);
+       out += 'm';
+     }},
+    {"\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", XtermColour<'3', 9>},
+}};
+// The 256-colour xterm background has the same shape with 4, 10 and 48.
+constexpr DirectPattern kXtermBackground{"\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m",
+                                         XtermColour<'4', 10>};
+
+DirectFill DirectFillOf(std::string_view pattern) {
+  for (const DirectPattern& direct : kDirectPatterns) {
+    if (direct.pattern == pattern) return direct.fill;
+  }
+  return kXtermBackground.pattern == pattern ? kXtermBackground.fill : nullptr;
+}
+
 // tiparm formats without a terminal loaded; curses keeps the result only until the next call.
 std::string Filled(const std::string& pattern, int first, int second = 0) {
   const char* text = tiparm(pattern.c_str(), first, second);
@@ -35,6 +111,13 @@ bool KeepsState(std::string_view pattern) {
 // A parametrised capability filled in, each set of values once: a frame asks for the same few
 // colours and columns again and again, and tiparm reads the whole pattern every time.
 std::function<std::string(int, int)> Remembered(std::string pattern) {
+  if (const DirectFill fill = DirectFillOf(WithoutDelays(pattern))) {
+    return [fill](int first, int second) {
+      std::string out;
+      fill(first, second, out);
+      return out;
+    };
+  }
   if (KeepsState(pattern)) return [pattern](int first, int second) { return Filled(pattern, first, second); };
   auto known = std::make_shared<std::map<std::pair<int, int>, std::string>>();
   return [pattern = std::move(pattern), known](int first, int second) {
@@ -48,12 +131,6 @@ std::function<std::string(int, int)> Remembered(std::string pattern) {
 // like) written out directly: a first frame places the cursor a hundred times, each place
 // different, and tiparm was a tenth of the start.
 constexpr std::string_view kAnsiCursorAddress = "\033[%i%p1%d;%p2%dH";
-
-void AppendNumber(int number, std::string& out) {
-  std::array<char, 16> digits{};
-  const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), number);
-  if (error == std::errc{}) out.append(digits.data(), end);
-}
 
 std::string AnsiCursorAddress(int row0, int column0) {
   // Short enough to stay inside the string: no allocation, no temporaries.
@@ -73,6 +150,16 @@ std::function<std::string(int)> WithOne(const TerminfoEntry& entry, const char* 
 }
 
 }  // namespace
+
+std::string FilledIn(const std::string& pattern, int first, int second) {
+  if (pattern.empty()) return {};
+  if (const DirectFill fill = DirectFillOf(WithoutDelays(pattern))) {
+    std::string out;
+    fill(first, second, out);
+    return out;
+  }
+  return Filled(pattern, first, second);
+}
 
 std::string WithoutDelays(std::string_view text) {
   std::string out;

@@ -24,6 +24,9 @@ class TerminfoEntry {
 // as they stand, they would show as text.
 std::string WithoutDelays(std::string_view text);
 
+// A parametrised capability filled in (delays taken out); empty for an empty pattern.
+std::string FilledIn(const std::string& pattern, int first, int second = 0);
+
 // How many of the PC's colours the terminal can show.
 PaletteDepth PaletteDepthOf(const TerminfoEntry& entry);
 

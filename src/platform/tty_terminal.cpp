@@ -94,11 +94,6 @@ termios RawModes(termios modes) {
   return modes;
 }
 
-std::string Filled(const std::string& pattern, int first, int second = 0) {
-  if (pattern.empty()) return {};
-  const char* text = tiparm(pattern.c_str(), first, second);
-  return text == nullptr ? std::string() : WithoutDelays(text);
-}
 
 }  // namespace
 
@@ -222,7 +217,7 @@ void TtyTerminal::Session::TakeOver(std::string& out) {
   }
   // Its own screen, the whole of it scrolling, no insert mode left from before.
   out += Plain("smcup");
-  out += Filled(entry_->String("csr"), 0, size_.rows - 1);
+  out += FilledIn(entry_->String("csr"), 0, size_.rows - 1);
   out += Plain("rmir");
   if (entry_->Flag("am")) out += Plain("smam");
   ShowCursor(false, out);

@@ -146,6 +146,31 @@ TEST(TerminfoControls, MovesAndColoursAreWhatTheirPatternsGive) {
   }
 }
 
+// The patterns of the ANSI terminals are filled in without curses: each value as curses fills it.
+TEST(TerminfoControls, PatternsFilledInDirectlyAreWhatCursesFillsIn) {
+  const std::string_view patterns[] = {
+      "\033[%i%p1%dG",
+      "\033[%i%p1%d;%p2%dr",
+      "\033[3%p1%dm",
+      "\033[4%p1%dm",
+      "\033[38;5;%p1%dm",
+      "\033[48;5;%p1%dm",
+      "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m",
+      "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m",
+      // Not one of them: still filled in, by curses.
+      "\033[%p1%d;%p2%dX",
+  };
+  for (const std::string_view view : patterns) {
+    const std::string pattern(view);
+    for (int first = -1; first <= 300; ++first) {
+      const int second = 299 - first;
+      ASSERT_EQ(FilledIn(pattern, first, second), WithoutDelays(tiparm(pattern.c_str(), first, second)))
+          << pattern << ' ' << first;
+    }
+  }
+  EXPECT_EQ(FilledIn("", 1, 2), "");
+}
+
 TEST(TerminfoControls, TheLineDrawingSetNeedsItsCharactersAndBothSwitches) {
   const TerminalControls vt100 = ControlsOf(
       FakeEntry{{{"cup", "\033[%i%p1%d;%p2%dH"}, {"acsc", "``aaqqxxjj"}, {"smacs", "\016$<2>"}, {"rmacs", "\017"},
