@@ -6,14 +6,6 @@ namespace {
 int CellIndex(int row, int column) { return (row - 1) * kScreenColumns + (column - 1); }
 }  // namespace
 
-void CellGrid::Put(int row, int column, Cell cell) {
-  if (!Contains(row, column)) return;
-  Cell& target = cells_[CellIndex(row, column)];
-  if (target == cell) return;
-  target = cell;
-  ++version_;
-}
-
 const Cell& CellGrid::At(int row, int column) const {
   static const Cell outside{};
   if (!Contains(row, column)) return outside;

@@ -28,7 +28,14 @@ class CellGrid {
   CellGrid() { Clear(); }
 
   // Rows and columns count from 1, as on the screen. Positions outside the grid are ignored.
-  void Put(int row, int column, Cell cell);
+  // Inline: texts are put cell by cell.
+  void Put(int row, int column, Cell cell) {
+    if (!Contains(row, column)) return;
+    Cell& target = cells_[(row - 1) * kScreenColumns + (column - 1)];
+    if (target == cell) return;
+    target = cell;
+    ++version_;
+  }
   const Cell& At(int row, int column) const;
   // Row by row from the top left.
   const std::array<Cell, kScreenRows * kScreenColumns>& Cells() const { return cells_; }

@@ -33,7 +33,9 @@ struct BlankCells {
 // leaves the most cells finished; of pens drawn as often, the one met first.
 BlankCells CommonBlankPen(const Frame& frame) {
   // A pen without attributes is its two colours.
-  const auto colours = [](const Pen& pen) { return static_cast<uint8_t>(pen.foreground) | static_cast<uint8_t>(pen.background) << 8; };
+  const auto colours = [](const Pen& pen) {
+    return static_cast<uint8_t>(pen.foreground) | static_cast<uint8_t>(pen.background) << 8;
+  };
   std::vector<BlankCells> counts;
   // Blank cells come in runs: the last one counted, and where.
   const ShownCell* lastCell = nullptr;
@@ -42,7 +44,8 @@ BlankCells CommonBlankPen(const Frame& frame) {
     if (lastCell == nullptr || !(cell == *lastCell)) {
       if (cell.glyph != u' ' || HasAttributes(cell.pen)) continue;
       const int key = colours(cell.pen);
-      auto counted = std::find_if(counts.begin(), counts.end(), [&](const BlankCells& entry) { return colours(entry.pen) == key; });
+      auto counted = std::find_if(counts.begin(), counts.end(),
+                                  [&](const BlankCells& entry) { return colours(entry.pen) == key; });
       if (counted == counts.end()) counted = counts.insert(counts.end(), BlankCells{cell.pen});
       last = &*counted;
       lastCell = &cell;
@@ -70,6 +73,7 @@ const std::string& Remembered(const std::function<std::string(int)>& control, st
   return slot;
 }
 
+// The same for any value, remembered where known has a slot for it.
 template <size_t N>
 void AppendFilled(const std::function<std::string(int)>& control, std::array<std::string, N>& known, int value,
                   std::string& out) {
