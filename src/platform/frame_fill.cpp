@@ -9,17 +9,23 @@
 
 namespace xq {
 
-void FillFrame(const CellGrid& grid, PaletteDepth depth, bool narrow, const ScreenWriter& writer, Frame& frame) {
+namespace {
+
+// One loop for each kind of screen: the common one (no lines, UTF-8) then tests nothing else
+// in each cell.
+template <bool kAnyLines, bool kNarrow>
+void Fill(const CellGrid& grid, PaletteDepth depth, const ScreenWriter& writer, Frame& frame) {
   const auto& cells = grid.Cells();
-  // Without lines no cell is boxed; and cells mostly share the colours of the one before.
-  const bool anyLines = grid.AnyPixelLit();
+  // Cells mostly share the colours of the one before.
   int penKey = -1;
   // The cell as its eight bytes, the pen's part kept from one cell to the next.
   uint64_t shown = 0;
   for (size_t at = 0; at < cells.size(); ++at) {
     const Cell& cell = cells[at];
-    const bool boxed = anyLines && grid.Boxed(static_cast<int>(at) / kScreenColumns + 1,
-                                              static_cast<int>(at) % kScreenColumns + 1);
+    bool boxed = false;
+    if constexpr (kAnyLines) {
+      boxed = grid.Boxed(static_cast<int>(at) / kScreenColumns + 1, static_cast<int>(at) % kScreenColumns + 1);
+    }
     const int key = cell.foreground | cell.background << 8 | (boxed ? 1 << 16 : 0);
     if (key != penKey) {
       shown = std::bit_cast<uint64_t>(ShownCell{u' ', PenFor(cell, boxed, depth)});
@@ -29,11 +35,24 @@ void FillFrame(const CellGrid& grid, PaletteDepth depth, bool narrow, const Scre
     static_assert(offsetof(ShownCell, glyph) == 0);
     std::memcpy(&shown, &pcGlyph, sizeof pcGlyph);
     std::memcpy(static_cast<void*>(&frame[at]), &shown, sizeof shown);
-    if (!narrow) continue;
-    NarrowGlyph glyph = NarrowGlyphFor(cell.glyph, true);
-    if (glyph.lineDrawing && !writer.HasLineDrawing(glyph.glyph)) glyph = NarrowGlyphFor(cell.glyph, false);
-    frame[at].glyph = static_cast<char16_t>(glyph.glyph);
-    frame[at].lineDrawing = glyph.lineDrawing;
+    if constexpr (kNarrow) {
+      NarrowGlyph glyph = NarrowGlyphFor(cell.glyph, true);
+      if (glyph.lineDrawing && !writer.HasLineDrawing(glyph.glyph)) glyph = NarrowGlyphFor(cell.glyph, false);
+      frame[at].glyph = static_cast<char16_t>(glyph.glyph);
+      frame[at].lineDrawing = glyph.lineDrawing;
+    }
+  }
+}
+
+}  // namespace
+
+void FillFrame(const CellGrid& grid, PaletteDepth depth, bool narrow, const ScreenWriter& writer, Frame& frame) {
+  // Without lines no cell is boxed.
+  const bool anyLines = grid.AnyPixelLit();
+  if (anyLines) {
+    narrow ? Fill<true, true>(grid, depth, writer, frame) : Fill<true, false>(grid, depth, writer, frame);
+  } else {
+    narrow ? Fill<false, true>(grid, depth, writer, frame) : Fill<false, false>(grid, depth, writer, frame);
   }
 }
 
