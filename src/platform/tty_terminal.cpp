@@ -269,12 +269,13 @@ void TtyTerminal::Session::Show(const CellGrid& grid, int cursorRow, int cursorC
 
 void TtyTerminal::Session::Present() {
   if (!frame_) return;
-  std::string out;
+  // Behind what is pending of the take-over, in the one write.
+  std::string& out = pendingOutput_;
   // The cursor would be seen jumping from cell to cell while they are drawn.
   if (!cursor_.visible) ShowCursor(false, out);
   out += writer_->Update(*frame_, cursor_);
   ShowCursor(cursor_.visible, out);
-  Send(out);
+  Send({});
   StartInput();
   RunAfterFirstFrame();
 }
