@@ -168,7 +168,8 @@ class TtyTerminal::Session {
   std::string clearScreen_;
   // The grid is drawn by the writer, straight to the terminal in one write a frame.
   std::optional<ScreenWriter> writer_;
-  std::optional<Frame> frame_;
+  // Made for overwriting: every cell is filled before it is read.
+  std::unique_ptr<Frame> frame_;
   CursorPlace cursor_;
   std::optional<bool> cursorShown_;
   bool resized_ = false;
@@ -260,7 +261,7 @@ TtyTerminal::Session::~Session() { GiveBack(); }
 
 void TtyTerminal::Session::Show(const CellGrid& grid, int cursorRow, int cursorColumn, bool cursorVisible) {
   TakeSignals();
-  if (!frame_) frame_.emplace();
+  if (!frame_) frame_ = std::make_unique_for_overwrite<Frame>();
   FillFrame(grid, depth_, narrow_, *writer_, *frame_);
   cursor_ = CursorPlace{cursorRow, cursorColumn, cursorVisible};
   CatchUpWithResize();
