@@ -64,21 +64,22 @@ void FillCells(Frame& cells, const ShownCell& cell) {
   for (ShownCell& target : cells) std::memcpy(static_cast<void*>(&target), &word, sizeof word);
 }
 
-// The control filled in with value, from its slot in known once it has been filled there.
+// The control filled in with value, from its slot in known once it has been filled there (each
+// time anew where the control is not repeatable).
 template <size_t N>
 const std::string& Remembered(const std::function<std::string(int)>& control, std::array<std::string, N>& known,
-                              size_t value) {
+                              size_t value, bool repeatable) {
   std::string& slot = known[value];
-  if (slot.empty()) slot = control(static_cast<int>(value));
+  if (slot.empty() || !repeatable) slot = control(static_cast<int>(value));
   return slot;
 }
 
 // The same for any value, remembered where known has a slot for it.
 template <size_t N>
 void AppendFilled(const std::function<std::string(int)>& control, std::array<std::string, N>& known, int value,
-                  std::string& out) {
+                  bool repeatable, std::string& out) {
   if (static_cast<size_t>(value) < N) {
-    out += Remembered(control, known, static_cast<size_t>(value));
+    out += Remembered(control, known, static_cast<size_t>(value), repeatable);
   } else {
     out += control(value);
   }
@@ -221,7 +222,7 @@ void ScreenWriter::MoveTo(Position target, std::string& out) {
   if (cursor_ && cursor_->row0 == target.row0) {
     if (controls_.moveToColumn) {
       const std::string& column =
-          Remembered(controls_.moveToColumn, columnMoves_, static_cast<size_t>(target.column0));
+          Remembered(controls_.moveToColumn, columnMoves_, static_cast<size_t>(target.column0), controls_.repeatable);
       if (!column.empty() && column.size() < move.size()) move = column;
     }
     if (std::string again; RewriteUpTo(target, again) && again.size() < move.size()) move = std::move(again);
@@ -260,10 +261,10 @@ void ScreenWriter::SetPen(const Pen& pen, std::string& out) {
   if (pen.blink && !from.blink) out += controls_.blink;
   if (pen.reverse && !from.reverse) out += controls_.reverse;
   if (pen.foreground >= 0 && pen.foreground != from.foreground && controls_.foreground) {
-    AppendFilled(controls_.foreground, foregrounds_, pen.foreground, out);
+    AppendFilled(controls_.foreground, foregrounds_, pen.foreground, controls_.repeatable, out);
   }
   if (pen.background >= 0 && pen.background != from.background && controls_.background) {
-    AppendFilled(controls_.background, backgrounds_, pen.background, out);
+    AppendFilled(controls_.background, backgrounds_, pen.background, controls_.repeatable, out);
   }
   pen_ = pen;
 }

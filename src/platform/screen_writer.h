@@ -24,6 +24,9 @@ struct TerminalControls {
   std::function<std::string(int column0)> moveToColumn;
   std::function<std::string(int colour)> foreground;
   std::function<std::string(int colour)> background;
+  // The column move and the colours give the same bytes for the same value every time, so the
+  // writer may keep what they gave; not so for a pattern that keeps variables between fillings.
+  bool repeatable = true;
   std::string clearScreen;  // also homes the cursor
   std::string normal;       // all attributes and colours off
   std::string bold;

@@ -192,6 +192,8 @@ TerminalControls ControlsOf(const TerminfoEntry& entry, PaletteDepth depth) {
     controls.moveTo = Remembered(std::move(cursorAddress));
   }
   controls.moveToColumn = WithOne(entry, "hpa");
+  controls.repeatable = !KeepsState(entry.String("hpa")) && !KeepsState(entry.String("setaf")) &&
+                        !KeepsState(entry.String("setab"));
   if (depth != PaletteDepth::None) {
     controls.foreground = WithOne(entry, "setaf");
     controls.background = WithOne(entry, "setab");

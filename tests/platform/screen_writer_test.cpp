@@ -158,6 +158,29 @@ TEST(ScreenWriterTest, WithoutErasingInColourEveryCellIsWritten) {
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), ' '), kScreenRows * kScreenColumns);
 }
 
+// The colours are kept once filled in, but asked for every time where they are not repeatable.
+TEST(ScreenWriterTest, ColoursThatAreNotRepeatableAreFilledInEachTime) {
+  for (const bool repeatable : {true, false}) {
+    TerminalControls controls = AnsiControls();
+    int asked = 0;
+    controls.foreground = [&asked](int colour) {
+      ++asked;
+      return "\x1b[" + std::to_string(30 + colour % 8) + "m";
+    };
+    controls.repeatable = repeatable;
+    ScreenWriter writer(controls);
+    Frame frame = BlankFrame();
+    // Green and yellow letters in turn along a row.
+    for (int column = 1; column <= 10; column += 2) {
+      Put(frame, 3, column, U"x", kGreen);
+      Put(frame, 3, column + 1, U"y", kYellow);
+    }
+    writer.Update(frame, kHidden);
+    // Grey for the clear, then green and yellow: once each, or at every change.
+    EXPECT_EQ(asked, repeatable ? 3 : 11) << repeatable;
+  }
+}
+
 TEST(ScreenWriterTest, GlyphsAreSentAsUtf8) {
   const struct {
     char32_t codePoint;

@@ -114,6 +114,16 @@ TEST(TerminfoControls, BrightColoursAndTheirBackgroundsOnSixteen) {
   EXPECT_EQ(controls.background(7), "\033[47m");
 }
 
+TEST(TerminfoControls, ColoursThatKeepVariablesAreNotRepeatable) {
+  EXPECT_TRUE(ControlsOf(kXterm, PaletteDepth::Sixteen).repeatable);
+  const FakeEntry stateful{{{"cup", "\033[%i%p1%d;%p2%dH"},
+                            {"setaf", "\033[3%?%p1%gA%=%t%e%p1%PA%p1%d%;m"},
+                            {"setab", "\033[4%p1%dm"}},
+                           {},
+                           {{"colors", 8}}};
+  EXPECT_FALSE(ControlsOf(stateful, PaletteDepth::Eight).repeatable);
+}
+
 TEST(TerminfoControls, WithoutCursorAddressingThereIsNoMove) {
   EXPECT_FALSE(ControlsOf(FakeEntry{{{"clear", "\033[H\033[J"}}, {}, {}}, PaletteDepth::None).moveTo);
 }
