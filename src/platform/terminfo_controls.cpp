@@ -20,8 +20,8 @@ void AppendNumber(int number, std::string& out) {
   if (error == std::errc{}) out.append(digits.data(), end);
 }
 
-// The column moves, scroll regions and colours of the ANSI terminals (xterm and its 256-colour
-// kin, tmux, screen, the console, rxvt) written out directly: a first frame asks for dozens,
+// The column moves, scroll regions, colours and mouse reports of the ANSI terminals (xterm and
+// its 256-colour kin, tmux, screen, the console, rxvt) written out directly: a first frame asks for dozens,
 // and tiparm, which reads the whole pattern each time, was a twentieth of the start.
 using DirectFill = void (*)(int first, int second, std::string& out);
 struct DirectPattern {
@@ -44,7 +44,15 @@ void XtermColour(int colour, int, std::string& out) {
   }
   out += 'm';
 }
-constexpr std::array<DirectPattern, 7> kDirectPatterns = {{
+// The mouse's button reports of xterm's entries: on for 1, off otherwise.
+template <const char* kPrefix>
+void MouseReports(int on, int, std::string& out) {
+  out += kPrefix;
+  out += on == 1 ? 'h' : 'l';
+}
+constexpr char kSgrButtonReports[] = "\033[?1006;1000";
+constexpr char kButtonReports[] = "\033[?1000";
+constexpr std::array<DirectPattern, 9> kDirectPatterns = {{
     {"\033[%i%p1%dG", [](int column0, int, std::string& out) {
        out += "\033[";
        AppendNumber(column0 + 1, out);
@@ -78,6 +86,8 @@ constexpr std::array<DirectPattern, 7> kDirectPatterns = {{
        out += 'm';
      }},
     {"\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", XtermColour<'3', 9>},
+    {"\033[?1006;1000%?%p1%{1}%=%th%el%;", MouseReports<kSgrButtonReports>},
+    {"\033[?1000%?%p1%{1}%=%th%el%;", MouseReports<kButtonReports>},
 }};
 // The 256-colour xterm background has the same shape with 4, 10 and 48.
 constexpr DirectPattern kXtermBackground{"\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m",

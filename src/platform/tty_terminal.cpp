@@ -1,7 +1,6 @@
 #define NCURSES_WIDECHAR 1
 #include "platform/tty_terminal.h"
 
-#include <curses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -114,6 +113,10 @@ class TtyTerminal::Session {
   // The terminal in the module's modes, on its own screen; out collects what to send.
   void TakeOver(std::string& out);
   // Keys and mouse: what the first frame need not wait for.
+  // The mouse's reports, where the terminal has them: how to switch them on and off.
+  void SetUpMouseReports();
+  // The table of the keys' sequences, once input is to be read: what the first frame need not
+  // wait for.
   void StartInput();
   std::string InputOn() const;
   void RunAfterFirstFrame();
@@ -205,10 +208,19 @@ TtyTerminal::Session::Session(std::function<void()> afterFirstFrame) : afterFirs
   writer_.emplace(std::move(controls));
   modesSaved_ = tcgetattr(STDIN_FILENO, &savedModes_) == 0;
   size_ = TerminalSize(*entry_);
+  SetUpMouseReports();
   // Sent with the first frame, in the one write.
   TakeOver(pendingOutput_);
   pendingOutput_ += lineDrawingEnable;
-  // The keys and the mouse are set up when the first frame is out, or when input is read first.
+}
+
+void TtyTerminal::Session::SetUpMouseReports() {
+  // The terminals of the xterm kind report the mouse; their entries name the key of its reports.
+  if (entry_->String("kmous").empty() && entry_->Names().find("xterm") == std::string::npos) return;
+  const std::string ownForm = entry_->String("XM");
+  const std::string pattern = ownForm.find("[?") != std::string::npos ? ownForm : kButtonReports;
+  buttonReportsOn_ = FilledIn(pattern, 1);
+  buttonReportsOff_ = FilledIn(pattern, 0);
 }
 
 void TtyTerminal::Session::TakeOver(std::string& out) {
@@ -222,7 +234,9 @@ void TtyTerminal::Session::TakeOver(std::string& out) {
   out += Plain("rmir");
   if (entry_->Flag("am")) out += Plain("smam");
   ShowCursor(false, out);
-  if (inputStarted_) out += InputOn();
+  // The keys and the mouse are read only once their table is made, but the terminal is told at
+  // once: one write for all of it.
+  out += InputOn();
   taken_ = true;
 }
 
@@ -230,18 +244,6 @@ void TtyTerminal::Session::StartInput() {
   if (inputStarted_) return;
   inputStarted_ = true;
   keySequences_.emplace(*entry_);
-  // The terminals of the xterm kind report the mouse; their entries name the key of its reports.
-  if (!entry_->String("kmous").empty() || entry_->Names().find("xterm") != std::string::npos) {
-    const std::string ownForm = entry_->String("XM");
-    const std::string pattern = ownForm.find("[?") != std::string::npos ? ownForm : kButtonReports;
-    const auto filled = [&pattern](int on) {
-      const char* text = tiparm(pattern.c_str(), on);
-      return text == nullptr ? std::string() : std::string(text);
-    };
-    buttonReportsOn_ = filled(1);
-    buttonReportsOff_ = filled(0);
-  }
-  Send(InputOn());
 }
 
 void TtyTerminal::Session::Send(std::string_view out) {
@@ -475,13 +477,13 @@ void TtyTerminal::Session::GiveBack() {
     return;
   }
   std::string leaving;
-  if (inputStarted_ && !buttonReportsOff_.empty()) leaving += std::string(kAllMotionOff) + buttonReportsOff_;
+  if (!buttonReportsOff_.empty()) leaving += std::string(kAllMotionOff) + buttonReportsOff_;
   leaving += writer_->Release();
   // The shell goes on below whatever is left on the screen.
   leaving += moveTo_(size_.rows - 1, 0);
   leaving += Plain("cnorm");
   cursorShown_.reset();
-  if (inputStarted_) leaving += Plain("rmkx");
+  leaving += Plain("rmkx");
   leaving += Plain("rmcup");
   WriteToTerminal(leaving);
   if (modesSaved_) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes_);

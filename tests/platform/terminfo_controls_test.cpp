@@ -167,6 +167,8 @@ TEST(TerminfoControls, PatternsFilledInDirectlyAreWhatCursesFillsIn) {
       "\033[48;5;%p1%dm",
       "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m",
       "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m",
+      "\033[?1006;1000%?%p1%{1}%=%th%el%;",
+      "\033[?1000%?%p1%{1}%=%th%el%;",
       // Not one of them: still filled in, by curses.
       "\033[%p1%d;%p2%dX",
   };
