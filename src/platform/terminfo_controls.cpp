@@ -44,6 +44,17 @@ void XtermColour(int colour, int, std::string& out) {
   }
   out += 'm';
 }
+// A colour by its number after the pattern's own start.
+template <const char* kStart>
+void Colour(int colour, int, std::string& out) {
+  out += kStart;
+  AppendNumber(colour, out);
+  out += 'm';
+}
+constexpr char kForeground8[] = "\033[3";
+constexpr char kBackground8[] = "\033[4";
+constexpr char kForeground256[] = "\033[38;5;";
+constexpr char kBackground256[] = "\033[48;5;";
 // The mouse's button reports of xterm's entries: on for 1, off otherwise.
 template <const char* kPrefix>
 void MouseReports(int on, int, std::string& out) {
@@ -65,26 +76,10 @@ constexpr std::array<DirectPattern, 9> kDirectPatterns = {{
        AppendNumber(bottom0 + 1, out);
        out += 'r';
      }},
-    {"\033[3%p1%dm", [](int colour, int, std::string& out) {
-       out += "\033[3";
-       AppendNumber(colour, out);
-       out += 'm';
-     }},
-    {"\033[4%p1%dm", [](int colour, int, std::string& out) {
-       out += "\033[4";
-       AppendNumber(colour, out);
-       out += 'm';
-     }},
-    {"\033[38;5;%p1%dm", [](int colour, int, std::string& out) {
-       out += "\033[38;5;";
-       AppendNumber(colour, out);
-       out += 'm';
-     }},
-    {"\033[48;5;%p1%dm", [](int colour, int, std::string& out) {
-       out += "\033[48;5;";
-       AppendNumber(colour, out);
-       out += 'm';
-     }},
+    {"\033[3%p1%dm", Colour<kForeground8>},
+    {"\033[4%p1%dm", Colour<kBackground8>},
+    {"\033[38;5;%p1%dm", Colour<kForeground256>},
+    {"\033[48;5;%p1%dm", Colour<kBackground256>},
     {"\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", XtermColour<'3', 9>},
     {"\033[?1006;1000%?%p1%{1}%=%th%el%;", MouseReports<kSgrButtonReports>},
     {"\033[?1000%?%p1%{1}%=%th%el%;", MouseReports<kButtonReports>},
