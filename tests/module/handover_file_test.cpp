@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
@@ -568,7 +570,22 @@ class ReadOnlyDirectory {
   std::filesystem::path directory_;
 };
 
-// Permissions do not bind root, as whom CI runs; a read-only mount of the directory binds everyone.
+// The save's errno in a child process that runs as nobody, whom the permissions of root's
+// directories bind.
+int SaveErrnoAsNobody(const HandoverFile& file, const std::string& path, const HandoverBlock& block) {
+  const pid_t child = fork();
+  if (child == 0) {
+    constexpr id_t kNobody = 65534;
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(255);
+    _exit(SaveErrno(file, path, block));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Permissions do not bind root, as whom CI runs; a read-only mount of the directory binds
+// everyone, and where root may not mount, the save is made as nobody.
 TEST_F(FailedSave, InADirectoryThatIsNotWritable) {
   if (geteuid() != 0) {
     int error = 0;
@@ -577,10 +594,11 @@ TEST_F(FailedSave, InADirectoryThatIsNotWritable) {
       error = SaveErrno(file_, Path(), block_);
     }
     EXPECT_EQ(error, EACCES);
-  } else {
-    if (!test::PrivateMount::Available()) GTEST_SKIP() << "root without the right to mount";
+  } else if (test::PrivateMount::Available()) {
     const test::PrivateMount readOnly = test::PrivateMount::ReadOnly(scratch_.Path());
     EXPECT_EQ(SaveErrno(file_, Path(), block_), EROFS);
+  } else {
+    EXPECT_EQ(SaveErrnoAsNobody(file_, Path(), block_), EACCES);
   }
   ExpectOldFileWhole();
 }

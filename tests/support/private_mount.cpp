@@ -1,10 +1,13 @@
 #include "private_mount.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -16,11 +19,44 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& what) { throw std::system_error(errno, std::generic_category(), what); }
 
+bool WriteProcFile(const char* path, const std::string& text) {
+  const int fd = open(path, O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  close(fd);
+  return written;
+}
+
+// Without the right to mount here (a user, or root in a container that may not), a user
+// namespace of the process's own gives it that right over its own mounts. The ids stay what
+// they were: all of them mapped to themselves where the process may map them (root), its own
+// otherwise, so files keep their owners and a program the test starts runs with no more rights
+// than before.
+bool EnterUserAndMountNamespaces() {
+  const uid_t uid = geteuid();
+  const gid_t gid = getegid();
+  if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+  if (WriteProcFile("/proc/self/uid_map", "0 0 4294967295") && WriteProcFile("/proc/self/gid_map", "0 0 4294967295")) {
+    return true;
+  }
+  WriteProcFile("/proc/self/setgroups", "deny");
+  if (!WriteProcFile("/proc/self/uid_map", std::to_string(uid) + ' ' + std::to_string(uid) + " 1") ||
+      !WriteProcFile("/proc/self/gid_map", std::to_string(gid) + ' ' + std::to_string(gid) + " 1")) {
+    return false;
+  }
+  // The namespace's owner holds every right in it, overriding file permissions too; a user keeps
+  // only the right to mount, so that permissions bind it as before.
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  std::array<__user_cap_data_struct, 2> rights{};
+  rights[CAP_SYS_ADMIN / 32].effective = rights[CAP_SYS_ADMIN / 32].permitted = 1u << (CAP_SYS_ADMIN % 32);
+  return syscall(SYS_capset, &header, rights.data()) == 0;
+}
+
 }  // namespace
 
 bool PrivateMount::Available() {
   static const bool available = [] {
-    if (unshare(CLONE_NEWNS) != 0) return false;
+    if (unshare(CLONE_NEWNS) != 0 && !EnterUserAndMountNamespaces()) return false;
     // Mounts made here must not reach the rest of the machine.
     return mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
   }();

@@ -2,7 +2,8 @@
 // A file system of the test's own over a directory, seen only by this process and the programs
 // it starts (a private mount namespace): a small tmpfs to fill up, or the directory itself made
 // read-only. Permissions do not bind root, but a read-only mount and a full disk do. Needs the
-// right to mount (root, as CI runs); Available says whether it is there.
+// right to mount: root's, or a user namespace of the test's own where the system allows one;
+// Available says whether it is there.
 
 #include <filesystem>
 #include <string>
