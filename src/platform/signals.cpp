@@ -42,7 +42,7 @@ volatile sig_atomic_t g_continued = 0;
 volatile sig_atomic_t g_resized = 0;
 int g_wakeFd = -1;
 int g_terminalFd = -1;
-bool g_modesSaved = false;
+volatile sig_atomic_t g_modesSaved = 0;
 termios g_savedModes{};
 // What was there before, by signal number.
 std::array<struct sigaction, NSIG> g_previous{};
@@ -126,7 +126,7 @@ TerminalSignals::TerminalSignals(int terminalFd) {
   }
   g_wakeFd = wakeWrite_;
   g_terminalFd = terminalFd;
-  g_modesSaved = tcgetattr(terminalFd, &g_savedModes) == 0;
+  SaveModes();
   g_terminationSignal = 0;
   for (const int signo : TerminatingSignals()) Install(signo, OnTerminating, &g_previous[static_cast<size_t>(signo)]);
   for (const int signo : kFatal) Install(signo, OnFatal, &g_previous[static_cast<size_t>(signo)]);
@@ -172,6 +172,17 @@ bool TerminalSignals::TakeContinued() {
   const bool continued = g_continued != 0;
   g_continued = 0;
   return continued;
+}
+
+const termios* TerminalSignals::SavedModes() { return g_modesSaved ? &g_savedModes : nullptr; }
+
+void TerminalSignals::SaveModes() const {
+  // A fatal signal meanwhile must not put back modes half copied.
+  g_modesSaved = false;
+  termios modes{};
+  if (tcgetattr(g_terminalFd, &modes) != 0) return;
+  g_savedModes = modes;
+  g_modesSaved = true;
 }
 
 bool TerminalSignals::TakeResized() {

@@ -7,6 +7,8 @@
 // default action. SIGTSTP and SIGCONT are noted, for the terminal to give itself back and take
 // itself again. A resize is noted and wakes the input wait too.
 
+#include <termios.h>
+
 namespace xq {
 
 class TerminalSignals {
@@ -31,6 +33,10 @@ class TerminalSignals {
   static bool TakeContinued();
   // Whether the terminal was resized since this was last taken.
   static bool TakeResized();
+  // The terminal's modes as saved, which a fatal signal puts back too; nothing when they could
+  // not be read. SaveModes reads them again (the shell may have changed them during a stop).
+  static const termios* SavedModes();
+  void SaveModes() const;
   // Whether the process can be stopped at all: not when its process group is orphaned (no shell
   // that could continue it), where the kernel drops the stop.
   static bool CanStop();

@@ -94,6 +94,11 @@ termios RawModes(termios modes) {
 }
 
 
+// The modes the terminal had before the run.
+void RestoreModes() {
+  if (const termios* saved = TerminalSignals::SavedModes()) tcsetattr(STDIN_FILENO, TCSADRAIN, saved);
+}
+
 }  // namespace
 
 class TtyTerminal::Session {
@@ -152,8 +157,6 @@ class TtyTerminal::Session {
 
   TerminalSignals signals_{STDIN_FILENO};
   std::optional<TerminfoFile> entry_;
-  termios savedModes_{};
-  bool modesSaved_ = false;
   bool taken_ = false;
   bool inputStarted_ = false;
   // Where the terminal has a mouse: what switches its button reports on and off.
@@ -206,7 +209,6 @@ TtyTerminal::Session::Session(std::function<void()> afterFirstFrame) : afterFirs
   clearScreen_ = controls.clearScreen;
   std::string lineDrawingEnable = narrow_ ? controls.lineDrawingEnable : std::string();
   writer_.emplace(std::move(controls));
-  modesSaved_ = tcgetattr(STDIN_FILENO, &savedModes_) == 0;
   size_ = TerminalSize(*entry_);
   SetUpMouseReports();
   // Sent with the first frame, in the one write.
@@ -224,8 +226,8 @@ void TtyTerminal::Session::SetUpMouseReports() {
 }
 
 void TtyTerminal::Session::TakeOver(std::string& out) {
-  if (modesSaved_) {
-    const termios raw = RawModes(savedModes_);
+  if (const termios* saved = TerminalSignals::SavedModes()) {
+    const termios raw = RawModes(*saved);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
   }
   // Its own screen, the whole of it scrolling, no insert mode left from before.
@@ -473,7 +475,7 @@ void TtyTerminal::Session::GiveBack() {
   const bool sent = pendingOutput_.empty();
   pendingOutput_.clear();
   if (!sent) {
-    if (modesSaved_) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes_);
+    RestoreModes();
     return;
   }
   std::string leaving;
@@ -486,13 +488,13 @@ void TtyTerminal::Session::GiveBack() {
   leaving += Plain("rmkx");
   leaving += Plain("rmcup");
   WriteToTerminal(leaving);
-  if (modesSaved_) tcsetattr(STDIN_FILENO, TCSADRAIN, &savedModes_);
+  RestoreModes();
 }
 
 void TtyTerminal::Session::TakeBack() {
   TerminalSignals::TakeContinued();
   // The shell may have changed the modes it would get back; the size may have changed meanwhile.
-  modesSaved_ = tcgetattr(STDIN_FILENO, &savedModes_) == 0;
+  signals_.SaveModes();
   size_ = TerminalSize(*entry_);
   TakeOver(pendingOutput_);
   // A screen taken again is cleared: draw it all.
