@@ -172,6 +172,9 @@ class TtyTerminal::Session {
   // Also the writer's, for the size message, which is drawn on a screen of any size.
   std::function<std::string(int row0, int column0)> moveTo_;
   std::string clearScreen_;
+  // Looked up once: screens show and hide the cursor as they go.
+  std::string showCursor_;
+  std::string hideCursor_;
   // The grid is drawn by the writer, straight to the terminal in one write a frame.
   std::optional<ScreenWriter> writer_;
   // Made for overwriting: every cell is filled before it is read.
@@ -207,6 +210,8 @@ TtyTerminal::Session::Session(std::function<void()> afterFirstFrame) : afterFirs
   }
   moveTo_ = controls.moveTo;
   clearScreen_ = controls.clearScreen;
+  showCursor_ = Plain("cnorm");
+  hideCursor_ = Plain("civis");
   std::string lineDrawingEnable = narrow_ ? controls.lineDrawingEnable : std::string();
   writer_.emplace(std::move(controls));
   size_ = TerminalSize(*entry_);
@@ -293,7 +298,7 @@ void TtyTerminal::Session::RunAfterFirstFrame() {
 
 void TtyTerminal::Session::ShowCursor(bool visible, std::string& out) {
   if (cursorShown_ == visible) return;
-  out += Plain(visible ? "cnorm" : "civis");
+  out += visible ? showCursor_ : hideCursor_;
   cursorShown_ = visible;
 }
 
@@ -483,7 +488,7 @@ void TtyTerminal::Session::GiveBack() {
   leaving += writer_->Release();
   // The shell goes on below whatever is left on the screen.
   leaving += moveTo_(size_.rows - 1, 0);
-  leaving += Plain("cnorm");
+  leaving += showCursor_;
   cursorShown_.reset();
   leaving += Plain("rmkx");
   leaving += Plain("rmcup");
