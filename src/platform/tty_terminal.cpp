@@ -498,8 +498,10 @@ void TtyTerminal::Session::GiveBack() {
 
 void TtyTerminal::Session::TakeBack() {
   TerminalSignals::TakeContinued();
-  // The shell may have changed the modes it would get back; the size may have changed meanwhile.
-  signals_.SaveModes();
+  // Given back for a stop, the shell may have changed the modes it is to get back; continued
+  // after someone else stopped it, the terminal is still in the module's modes, which are not
+  // the ones to give back. The size may have changed meanwhile.
+  if (!taken_) signals_.SaveModes();
   size_ = TerminalSize(*entry_);
   TakeOver(pendingOutput_);
   // A screen taken again is cleared: draw it all.

@@ -229,6 +229,27 @@ TEST(TtyTerminalTest, TerminatingSignalsEndTheRunWithTheTerminalRestored) {
   }
 }
 
+// Stopped by someone else and continued, the terminal is taken again (drawn whole), and the
+// modes given back at the end are still the ones from before the run.
+TEST(TtyTerminalTest, AfterAStopByOthersTheModesGivenBackAreStillTheShells) {
+  e2e::PtySession child;
+  StartChild(child, [] {
+    TtyTerminal terminal;
+    terminal.Show(CellGrid{}, 1, 1, false);
+    Mark("<ready>");
+    return EchoEvents(terminal);
+  });
+  ASSERT_TRUE(child.WaitForOutput("<ready>")) << child.Transcript();
+  kill(child.Pid(), SIGSTOP);
+  kill(child.Pid(), SIGCONT);
+  const size_t continued = child.Transcript().size();
+  // The whole screen again, from a clear one.
+  ASSERT_TRUE(child.WaitForOutput("\x1b[2J", continued)) << child.Transcript();
+  child.Send("q");
+  EXPECT_EQ(child.WaitExit(5s), 0);
+  EXPECT_TRUE(child.InputModesCooked());
+}
+
 TEST(TtyTerminalTest, FatalSignalsRestoreTheTerminalBeforeTheProcessDies) {
   for (const int signo : {SIGSEGV, SIGABRT}) {
     SCOPED_TRACE(testing::Message() << "signal " << signo);
