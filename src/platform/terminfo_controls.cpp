@@ -113,9 +113,9 @@ bool KeepsState(std::string_view pattern) {
   return false;
 }
 
-// A parametrised capability filled in, each set of values once: a frame asks for the same few
-// colours and columns again and again, and tiparm reads the whole pattern every time.
-std::function<std::string(int, int)> Remembered(std::string pattern) {
+// A parametrised capability filled in: directly where it is an ANSI terminal's, by tiparm
+// otherwise.
+std::function<std::string(int, int)> Filler(std::string pattern) {
   if (const DirectFill fill = DirectFillOf(WithoutDelays(pattern))) {
     return [fill](int first, int second) {
       std::string out;
@@ -123,11 +123,18 @@ std::function<std::string(int, int)> Remembered(std::string pattern) {
       return out;
     };
   }
-  if (KeepsState(pattern)) return [pattern](int first, int second) { return Filled(pattern, first, second); };
+  return [pattern = std::move(pattern)](int first, int second) { return Filled(pattern, first, second); };
+}
+
+// The same, each set of values filled once, for the cursor address of a terminal that is not
+// ANSI: a frame places the cursor a hundred times, and tiparm reads the whole pattern every time.
+// (The writer keeps the column moves and colours itself.)
+std::function<std::string(int, int)> Remembered(std::string pattern) {
+  if (KeepsState(pattern) || DirectFillOf(WithoutDelays(pattern)) != nullptr) return Filler(std::move(pattern));
   auto known = std::make_shared<std::map<std::pair<int, int>, std::string>>();
-  return [pattern = std::move(pattern), known](int first, int second) {
+  return [filled = Filler(pattern), known](int first, int second) {
     const auto [at, added] = known->try_emplace({first, second});
-    if (added) at->second = Filled(pattern, first, second);
+    if (added) at->second = filled(first, second);
     return at->second;
   };
 }
@@ -151,7 +158,7 @@ std::string AnsiCursorAddress(int row0, int column0) {
 std::function<std::string(int)> WithOne(const TerminfoEntry& entry, const char* name) {
   std::string pattern = entry.String(name);
   if (pattern.empty()) return {};
-  return [filled = Remembered(std::move(pattern))](int value) { return filled(value, 0); };
+  return [filled = Filler(std::move(pattern))](int value) { return filled(value, 0); };
 }
 
 }  // namespace
