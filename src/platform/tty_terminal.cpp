@@ -1,4 +1,3 @@
-#define NCURSES_WIDECHAR 1
 #include "platform/tty_terminal.h"
 
 #include <poll.h>
