@@ -2,6 +2,7 @@
 #include "platform/terminfo_file.h"
 
 #include <fcntl.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/terminfo_places.h"
 
 namespace xq {
 
@@ -66,15 +69,22 @@ class Reader {
 
 bool Readable(int count) { return count >= 0 && static_cast<size_t>(count) <= kLargestEntry; }
 
-// The index of a capability in curses' table of names, which is the order of the file's. A few
-// names after the last one found are tried first, so that asking for capabilities in their
-// order (all the keys, say) costs a step or two each.
-int IndexOf(NCURSES_CONST char* const* names, const char* name, int& last) {
+// The index of a capability among the standard ones of its table, or -1. A name the module asks
+// for is known by heart; any other is looked for in curses' table of names, which is the order of
+// the file's, a few names after the last one found first, so that asking for capabilities in
+// their order (all the keys, say) costs a step or two each.
+int IndexOf(TerminfoTable table, const char* name, int& last) {
+  NCURSES_CONST char* const* names = table == TerminfoTable::Flags     ? boolnames
+                                     : table == TerminfoTable::Numbers ? numnames
+                                                                       : strnames;
   constexpr int kNearby = 8;
   const auto matches = [&](int i) { return names[i][0] == name[0] && std::strcmp(names[i], name) == 0; };
-  for (int i = last + 1, tried = 0; tried < kNearby && names[i] != nullptr; ++i, ++tried) {
-    if (matches(i)) return last = i;
+  if (last >= 0) {
+    for (int i = last + 1, tried = 0; tried < kNearby && names[i] != nullptr; ++i, ++tried) {
+      if (matches(i)) return last = i;
+    }
   }
+  if (const TerminfoPlace* known = KnownTerminfoPlace(name)) return known->table == table ? known->index : -1;
   for (int i = 0; names[i] != nullptr; ++i) {
     if (matches(i)) return last = i;
   }
@@ -103,8 +113,9 @@ std::optional<std::string> ReadSmallFile(const std::string& path) {
 }
 
 // Whether the variables that move the search are the user's own to set: not in a program that
-// runs with others' rights.
-bool VariablesApply() { return getuid() == geteuid() && getgid() == getegid(); }
+// runs with others' rights (set-user or set-group, or with file capabilities), which the kernel
+// tells the program at its start.
+bool VariablesApply() { return getauxval(AT_SECURE) == 0; }
 
 std::vector<std::string> SearchDirectories() {
   std::vector<std::string> directories;
@@ -246,7 +257,7 @@ int TerminfoFile::ExtendedIndex(Kind kind, std::string_view name) const {
 
 std::string TerminfoFile::String(const char* name) const {
   std::optional<std::string_view> text;
-  if (const int index = IndexOf(strnames, name, lastFound_[2]); index >= 0) {
+  if (const int index = IndexOf(TerminfoTable::Strings, name, lastFound_[2]); index >= 0) {
     text = TextAt(View(strings_), Integer(stringOffsets_, static_cast<size_t>(index), 2));
   } else if (const int extended = ExtendedIndex(Kind::String, name); extended >= 0) {
     text = TextAt(View(extendedStrings_), Integer(extendedStringOffsets_, static_cast<size_t>(extended), 2));
@@ -255,7 +266,7 @@ std::string TerminfoFile::String(const char* name) const {
 }
 
 bool TerminfoFile::Flag(const char* name) const {
-  int index = IndexOf(boolnames, name, lastFound_[0]);
+  int index = IndexOf(TerminfoTable::Flags, name, lastFound_[0]);
   Part part = flags_;
   if (index < 0) {
     index = ExtendedIndex(Kind::Flag, name);
@@ -265,7 +276,7 @@ bool TerminfoFile::Flag(const char* name) const {
 }
 
 int TerminfoFile::Number(const char* name) const {
-  int index = IndexOf(numnames, name, lastFound_[1]);
+  int index = IndexOf(TerminfoTable::Numbers, name, lastFound_[1]);
   Part part = numbers_;
   if (index < 0) {
     index = ExtendedIndex(Kind::Number, name);

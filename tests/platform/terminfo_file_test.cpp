@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/terminfo_places.h"
 #include "support/scratch_dir.h"
 
 namespace xq {
@@ -46,6 +47,23 @@ TEST(TerminfoFile, ReadsEveryCapabilityAsCursesDoes) {
     }
     for (const char* name : {"AX", "XT", "Tc", "RGB"}) EXPECT_EQ(entry->Flag(name), tigetflag(name) > 0) << name;
     del_curterm(cur_term);
+  }
+}
+
+// The places the module knows by heart are curses' own, each in its table alone.
+TEST(TerminfoFile, KnownPlacesAreWhereCursesHasTheNames) {
+  const auto indexIn = [](NCURSES_CONST char* const* names, std::string_view name) {
+    for (int i = 0; names[i] != nullptr; ++i) {
+      if (names[i] == name) return i;
+    }
+    return -1;
+  };
+  for (const TerminfoPlace& place : kTerminfoPlaces) {
+    SCOPED_TRACE(place.name);
+    const auto expected = [&place](TerminfoTable table) { return place.table == table ? place.index : -1; };
+    EXPECT_EQ(indexIn(boolnames, place.name), expected(TerminfoTable::Flags));
+    EXPECT_EQ(indexIn(numnames, place.name), expected(TerminfoTable::Numbers));
+    EXPECT_EQ(indexIn(strnames, place.name), expected(TerminfoTable::Strings));
   }
 }
 
