@@ -15,9 +15,9 @@ namespace xq {
 namespace {
 
 void AppendNumber(int number, std::string& out) {
-  std::array<char, 16> digits{};
-  const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), number);
-  if (error == std::errc{}) out.append(digits.data(), end);
+  char digits[16];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+  if (error == std::errc{}) out.append(digits, end);
 }
 
 // The column moves, scroll regions, colours and mouse reports of the ANSI terminals (xterm and
@@ -88,11 +88,23 @@ constexpr std::array<DirectPattern, 9> kDirectPatterns = {{
 constexpr DirectPattern kXtermBackground{"\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m",
                                          XtermColour<'4', 10>};
 
-DirectFill DirectFillOf(std::string_view pattern) {
+DirectFill DirectFillOfPlain(std::string_view pattern) {
   for (const DirectPattern& direct : kDirectPatterns) {
     if (direct.pattern == pattern) return direct.fill;
   }
   return kXtermBackground.pattern == pattern ? kXtermBackground.fill : nullptr;
+}
+
+// Delays are taken out of what is filled in, so a pattern with them is filled in as one without.
+DirectFill DirectFillOf(std::string_view pattern) {
+  if (pattern.find("$<") == std::string_view::npos) return DirectFillOfPlain(pattern);
+  return DirectFillOfPlain(WithoutDelays(std::string(pattern)));
+}
+
+std::string FilledDirectly(DirectFill fill, int first, int second) {
+  std::string out;
+  fill(first, second, out);
+  return out;
 }
 
 // tiparm formats without a terminal loaded; curses keeps the result only until the next call.
@@ -116,12 +128,8 @@ bool KeepsState(std::string_view pattern) {
 // A parametrised capability filled in: directly where it is an ANSI terminal's, by tiparm
 // otherwise.
 std::function<std::string(int, int)> Filler(std::string pattern) {
-  if (const DirectFill fill = DirectFillOf(WithoutDelays(pattern))) {
-    return [fill](int first, int second) {
-      std::string out;
-      fill(first, second, out);
-      return out;
-    };
+  if (const DirectFill fill = DirectFillOf(pattern)) {
+    return [fill](int first, int second) { return FilledDirectly(fill, first, second); };
   }
   return [pattern = std::move(pattern)](int first, int second) { return Filled(pattern, first, second); };
 }
@@ -130,7 +138,7 @@ std::function<std::string(int, int)> Filler(std::string pattern) {
 // ANSI: a frame places the cursor a hundred times, and tiparm reads the whole pattern every time.
 // (The writer keeps the column moves and colours itself.)
 std::function<std::string(int, int)> Remembered(std::string pattern) {
-  if (KeepsState(pattern) || DirectFillOf(WithoutDelays(pattern)) != nullptr) return Filler(std::move(pattern));
+  if (KeepsState(pattern) || DirectFillOf(pattern) != nullptr) return Filler(std::move(pattern));
   auto known = std::make_shared<std::map<std::pair<int, int>, std::string>>();
   return [filled = Filler(pattern), known](int first, int second) {
     const auto [at, added] = known->try_emplace({first, second});
@@ -144,48 +152,55 @@ std::function<std::string(int, int)> Remembered(std::string pattern) {
 // different, and tiparm was a tenth of the start.
 constexpr std::string_view kAnsiCursorAddress = "\033[%i%p1%d;%p2%dH";
 
+bool IsAnsiCursorAddress(std::string_view pattern) {
+  if (pattern.find("$<") == std::string_view::npos) return pattern == kAnsiCursorAddress;
+  return WithoutDelays(std::string(pattern)) == kAnsiCursorAddress;
+}
+
 std::string AnsiCursorAddress(int row0, int column0) {
-  // Short enough to stay inside the string: no allocation, no temporaries.
-  std::string out = "\033[";
-  AppendNumber(row0 + 1, out);
-  out += ';';
-  AppendNumber(column0 + 1, out);
-  out += 'H';
-  return out;
+  // Written in place and made a string once, short enough to stay inside it: no allocation.
+  // A number takes 11 characters at most.
+  char bytes[32] = "\033[";
+  char* at = std::to_chars(bytes + 2, bytes + 13, row0 + 1).ptr;
+  *at++ = ';';
+  at = std::to_chars(at, at + 11, column0 + 1).ptr;
+  *at++ = 'H';
+  return std::string(bytes, at);
 }
 
 // A capability of one parameter, or nothing when the terminal lacks it.
-std::function<std::string(int)> WithOne(const TerminfoEntry& entry, const char* name) {
-  std::string pattern = entry.String(name);
+std::function<std::string(int)> WithOne(std::string pattern) {
   if (pattern.empty()) return {};
-  return [filled = Filler(std::move(pattern))](int value) { return filled(value, 0); };
+  if (const DirectFill fill = DirectFillOf(pattern)) {
+    return [fill](int value) { return FilledDirectly(fill, value, 0); };
+  }
+  return [pattern = std::move(pattern)](int value) { return Filled(pattern, value); };
 }
 
 }  // namespace
 
 std::string FilledIn(const std::string& pattern, int first, int second) {
   if (pattern.empty()) return {};
-  if (const DirectFill fill = DirectFillOf(WithoutDelays(pattern))) {
-    std::string out;
-    fill(first, second, out);
-    return out;
-  }
+  if (const DirectFill fill = DirectFillOf(pattern)) return FilledDirectly(fill, first, second);
   return Filled(pattern, first, second);
 }
 
-std::string WithoutDelays(std::string_view text) {
+std::string WithoutDelays(std::string text) {
+  // Most strings have none: they go back as they came.
+  size_t at = text.find("$<");
+  if (at == std::string::npos) return text;
   std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text.substr(i, 2) == "$<") {
-      const size_t end = text.find('>', i + 2);
-      if (end != std::string_view::npos &&
-          text.substr(i + 2, end - i - 2).find_first_not_of("0123456789.*/") == std::string_view::npos) {
-        i = end;
-        continue;
-      }
+  size_t kept = 0;
+  for (; at != std::string::npos; at = text.find("$<", at + 1)) {
+    const size_t end = text.find('>', at + 2);
+    if (end == std::string::npos) break;
+    if (text.find_first_not_of("0123456789.*/", at + 2) >= end) {
+      out.append(text, kept, at - kept);
+      kept = end + 1;
+      at = end;
     }
-    out += text[i];
   }
+  out.append(text, kept);
   return out;
 }
 
@@ -198,17 +213,19 @@ PaletteDepth PaletteDepthOf(const TerminfoEntry& entry) {
 TerminalControls ControlsOf(const TerminfoEntry& entry, PaletteDepth depth) {
   const auto plain = [&entry](const char* name) { return WithoutDelays(entry.String(name)); };
   TerminalControls controls;
-  if (std::string cursorAddress = entry.String("cup"); WithoutDelays(cursorAddress) == kAnsiCursorAddress) {
+  if (std::string cursorAddress = entry.String("cup"); IsAnsiCursorAddress(cursorAddress)) {
     controls.moveTo = AnsiCursorAddress;
   } else if (!cursorAddress.empty()) {
     controls.moveTo = Remembered(std::move(cursorAddress));
   }
-  controls.moveToColumn = WithOne(entry, "hpa");
-  controls.repeatable = !KeepsState(entry.String("hpa")) && !KeepsState(entry.String("setaf")) &&
-                        !KeepsState(entry.String("setab"));
+  std::string column = entry.String("hpa");
+  std::string foreground = entry.String("setaf");
+  std::string background = entry.String("setab");
+  controls.repeatable = !KeepsState(column) && !KeepsState(foreground) && !KeepsState(background);
+  controls.moveToColumn = WithOne(std::move(column));
   if (depth != PaletteDepth::None) {
-    controls.foreground = WithOne(entry, "setaf");
-    controls.background = WithOne(entry, "setab");
+    controls.foreground = WithOne(std::move(foreground));
+    controls.background = WithOne(std::move(background));
   }
   controls.clearScreen = plain("clear");
   controls.normal = plain("sgr0");

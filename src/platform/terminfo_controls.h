@@ -22,7 +22,7 @@ class TerminfoEntry {
 
 // Terminfo strings may ask for delays ("$<5>") that only the slow terminals of old needed; sent
 // as they stand, they would show as text.
-std::string WithoutDelays(std::string_view text);
+std::string WithoutDelays(std::string text);
 
 // A parametrised capability filled in (delays taken out); empty for an empty pattern.
 std::string FilledIn(const std::string& pattern, int first, int second = 0);

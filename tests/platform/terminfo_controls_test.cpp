@@ -219,6 +219,8 @@ TEST(TerminfoControls, DelaysAreTakenOutAndEverythingElseStays) {
       {"$<", "$<"},
       {"$<x>", "$<x>"},       // not a delay
       {"$<12", "$<12"},       // unclosed
+      {"$<x>a$<5>", "$<x>a"}, // a delay after what is none
+      {"$<$<2>", "$<"},       // a delay inside what is none
       {"cost $5", "cost $5"},
   };
   for (const auto& c : cases) EXPECT_EQ(WithoutDelays(c.text), c.expected) << c.text;
