@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/terminfo_places.h"
 
@@ -117,29 +116,30 @@ std::optional<std::string> ReadSmallFile(const std::string& path) {
 // tells the program at its start.
 bool VariablesApply() { return getauxval(AT_SECURE) == 0; }
 
-std::vector<std::string> SearchDirectories() {
-  std::vector<std::string> directories;
-  const bool variables = VariablesApply();
-  const char* own = variables ? std::getenv("TERMINFO") : nullptr;
-  if (own != nullptr && *own != '\0') directories.emplace_back(own);
-  const char* home = variables ? std::getenv("HOME") : nullptr;
-  if (home != nullptr && *home != '\0') directories.push_back(std::string(home) + "/.terminfo");
-  if (const char* list = variables ? std::getenv("TERMINFO_DIRS") : nullptr; list != nullptr && *list != '\0') {
-    const std::string_view dirs(list);
-    for (size_t start = 0;;) {
-      const size_t end = dirs.find(':', start);
-      const std::string_view dir = dirs.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-      if (dir.empty()) {
-        directories.emplace_back(kSystemDirectories.back());
-      } else {
-        directories.emplace_back(dir);
+// Asks look(directory, more), the directory being the two put together, for each directory of the
+// search in turn, until it says the entry was there.
+template <typename Look>
+bool SearchDirectories(Look look) {
+  if (VariablesApply()) {
+    if (const char* own = std::getenv("TERMINFO"); own != nullptr && *own != '\0' && look(own, "")) return true;
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0' && look(home, "/.terminfo")) {
+      return true;
+    }
+    if (const char* list = std::getenv("TERMINFO_DIRS"); list != nullptr && *list != '\0') {
+      const std::string_view dirs(list);
+      for (size_t start = 0;;) {
+        const size_t end = dirs.find(':', start);
+        const std::string_view dir = dirs.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (look(dir.empty() ? kSystemDirectories.back() : dir, "")) return true;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
       }
-      if (end == std::string_view::npos) break;
-      start = end + 1;
     }
   }
-  directories.insert(directories.end(), kSystemDirectories.begin(), kSystemDirectories.end());
-  return directories;
+  for (const char* directory : kSystemDirectories) {
+    if (look(directory, "")) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -150,15 +150,16 @@ std::optional<TerminfoFile> TerminfoFile::Find(std::string_view type) {
       type.find('\0') != std::string_view::npos) {
     return std::nullopt;
   }
-  // In the subdirectory of its first letter, as this system's curses files them.
-  const std::string leaf = std::string(1, type[0]) + '/' + std::string(type);
-  for (const std::string& directory : SearchDirectories()) {
-    std::optional<std::string> bytes = ReadSmallFile(directory + '/' + leaf);
-    if (!bytes) continue;
-    // A broken file ends the search, as it does for curses.
-    return Parse(std::move(*bytes));
-  }
-  return std::nullopt;
+  std::string path;
+  std::optional<std::string> bytes;
+  const bool found = SearchDirectories([&](std::string_view directory, std::string_view more) {
+    // In the subdirectory of its first letter, as this system's curses files them.
+    path.assign(directory).append(more).append(1, '/').append(1, type[0]).append(1, '/').append(type);
+    bytes = ReadSmallFile(path);
+    return bytes.has_value();
+  });
+  // A broken file ends the search, as it does for curses.
+  return found ? Parse(std::move(*bytes)) : std::nullopt;
 }
 
 std::optional<TerminfoFile> TerminfoFile::Parse(std::string bytes) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,26 +68,65 @@ TEST(TerminfoFile, KnownPlacesAreWhereCursesHasTheNames) {
   }
 }
 
+// Sets a variable (or unsets it, for nullptr) for the scope, and puts it back as it was.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* was = std::getenv(name)) was_ = was;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (was_) {
+      setenv(name_, was_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> was_;
+};
+
 TEST(TerminfoFile, FindsTheEntryWhereTheVariablesSayAndNothingOutsideTheDirectories) {
   test::ScratchDir scratch;
-  const std::filesystem::path own = scratch.Path() / "own";
-  std::filesystem::create_directories(own / "x");
-  std::filesystem::copy_file("/lib/terminfo/v/vt100", own / "x" / "xterm-256color");
-  const char* previous = std::getenv("TERMINFO");
-  const std::string saved = previous != nullptr ? previous : "";
-  setenv("TERMINFO", own.c_str(), 1);
-  const std::optional<TerminfoFile> found = TerminfoFile::Find("xterm-256color");
-  ASSERT_TRUE(found.has_value());
-  EXPECT_EQ(found->Names().substr(0, 5), "vt100") << "the entry of $TERMINFO comes first";
+  // The vt100's entry filed as xterm-256color, in a directory of each kind.
+  for (const char* dir : {"own", "home/.terminfo", "listed"}) {
+    std::filesystem::create_directories(scratch.Path() / dir / "x");
+    std::filesystem::copy_file("/lib/terminfo/v/vt100", scratch.Path() / dir / "x" / "xterm-256color");
+  }
+  const std::string own = scratch.Path() / "own";
+  const std::string home = scratch.Path() / "home";
+  const std::string listed = (scratch.Path() / "none").string() + ":" + (scratch.Path() / "listed").string();
+  const struct {
+    const char* what;
+    const char* terminfo;
+    const char* home;
+    const char* dirs;
+  } cases[] = {
+      {"$TERMINFO", own.c_str(), nullptr, nullptr},
+      {"~/.terminfo", nullptr, home.c_str(), nullptr},
+      {"a directory of $TERMINFO_DIRS", nullptr, nullptr, listed.c_str()},
+  };
+  for (const auto& c : cases) {
+    const ScopedVariable terminfo("TERMINFO", c.terminfo);
+    const ScopedVariable homeDir("HOME", c.home);
+    const ScopedVariable dirs("TERMINFO_DIRS", c.dirs);
+    const std::optional<TerminfoFile> found = TerminfoFile::Find("xterm-256color");
+    ASSERT_TRUE(found.has_value()) << c.what;
+    EXPECT_EQ(found->Names().substr(0, 5), "vt100") << c.what << " comes before the system's directories";
+  }
   // A type that could name a file elsewhere names none.
+  const ScopedVariable terminfo("TERMINFO", own.c_str());
   std::ofstream(scratch.Path() / "x") << "not an entry";
   for (const std::string type : {"", ".", "..", "../own/x/xterm-256color", "x/../x"}) {
     EXPECT_FALSE(TerminfoFile::Find(type).has_value()) << type;
-  }
-  if (previous != nullptr) {
-    setenv("TERMINFO", saved.c_str(), 1);
-  } else {
-    unsetenv("TERMINFO");
   }
 }
 
