@@ -1,6 +1,7 @@
 #include "platform/signals.h"
 
 #include <fcntl.h>
+#include <sys/signalfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,7 +11,8 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <system_error>
+#include <utility>
 
 namespace xq {
 
@@ -25,55 +27,32 @@ constexpr std::array<int, 15> kTerminatingFixed = {
 // Raised by a fault of the process itself, which cannot go on.
 constexpr std::array<int, 7> kFatal = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGTRAP, SIGSYS};
 
-// The fixed ones and the real-time signals, whose numbers the C library decides at run time.
-std::vector<int> TerminatingSignals() {
-  std::vector<int> signals(kTerminatingFixed.begin(), kTerminatingFixed.end());
-  for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) signals.push_back(signo);
+// What is read from the descriptor: the terminating ones (the real-time signals' numbers the C
+// library decides at run time), job control and the resize. Blocked and read, they need no
+// handler each (one call for all instead of one a signal) and can be lost in no window.
+sigset_t SignalsFromOutside() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int signo : kTerminatingFixed) sigaddset(&signals, signo);
+  for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) sigaddset(&signals, signo);
+  for (const int signo : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&signals, signo);
   return signals;
 }
 
 // Mouse tracking off, cursor shown, normal cursor keys and keypad, plain colours, main screen.
 constexpr char kResetSequence[] = "\033[?1003l\033[?1006;1000l\033[?25h\033[?1l\033>\033[0m\033[?1049l";
 
-// What the handlers need; they can reach nothing else.
-volatile sig_atomic_t g_terminationSignal = 0;
-volatile sig_atomic_t g_suspendRequested = 0;
-volatile sig_atomic_t g_continued = 0;
-volatile sig_atomic_t g_resized = 0;
-int g_wakeFd = -1;
+// What was noted of the signals read; the termination outlives the watch, for the run to end by it.
+int g_terminationSignal = 0;
+bool g_suspendRequested = false;
+bool g_continued = false;
+bool g_resized = false;
+// What the fatal handlers need; they can reach nothing else.
 int g_terminalFd = -1;
 volatile sig_atomic_t g_modesSaved = 0;
 termios g_savedModes{};
-// What was there before, by signal number.
-std::array<struct sigaction, NSIG> g_previous{};
-
-void Wake() {
-  if (g_wakeFd < 0) return;
-  const char byte = 0;
-  // A full pipe already wakes the wait.
-  [[maybe_unused]] const ssize_t written = write(g_wakeFd, &byte, 1);
-}
-
-void OnTerminating(int signo) {
-  const int savedErrno = errno;
-  g_terminationSignal = signo;
-  Wake();
-  errno = savedErrno;
-}
-
-void OnSuspend(int) {
-  const int savedErrno = errno;
-  g_suspendRequested = 1;
-  Wake();
-  errno = savedErrno;
-}
-
-void OnContinue(int) {
-  const int savedErrno = errno;
-  g_continued = 1;
-  Wake();
-  errno = savedErrno;
-}
+// The fatal signals' handlers from before, in the order of kFatal.
+std::array<struct sigaction, kFatal.size()> g_previousFatal{};
 
 void OnFatal(int signo) {
   if (g_modesSaved) tcsetattr(g_terminalFd, TCSANOW, &g_savedModes);
@@ -82,22 +61,20 @@ void OnFatal(int signo) {
   raise(signo);
 }
 
-void OnResize(int) {
-  const int savedErrno = errno;
-  g_resized = 1;
-  Wake();
-  errno = savedErrno;
-}
-
-// Without SA_RESTART the signal breaks the input wait; the wake pipe does that anyway, so a
-// signal that comes often and ends nothing (a resize) restarts what it interrupts, and a file
-// write never fails of it.
-void Install(int signo, void (*handler)(int), struct sigaction* previous, int flags = 0) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
-  sigaction(signo, &action, previous);
+void Note(int signo) {
+  switch (signo) {
+    case SIGTSTP:
+      g_suspendRequested = true;
+      break;
+    case SIGCONT:
+      g_continued = true;
+      break;
+    case SIGWINCH:
+      g_resized = true;
+      break;
+    default:
+      g_terminationSignal = signo;
+  }
 }
 
 // The parent of another process, from /proc; 0 when it cannot be read.
@@ -119,60 +96,63 @@ pid_t ParentOf(pid_t pid) {
 }  // namespace
 
 TerminalSignals::TerminalSignals(int terminalFd) {
-  std::array<int, 2> fds{-1, -1};
-  if (pipe2(fds.data(), O_NONBLOCK | O_CLOEXEC) == 0) {
-    wakeRead_ = fds[0];
-    wakeWrite_ = fds[1];
-  }
-  g_wakeFd = wakeWrite_;
   g_terminalFd = terminalFd;
   SaveModes();
+  const sigset_t fromOutside = SignalsFromOutside();
+  sigprocmask(SIG_BLOCK, &fromOutside, &previousMask_);
+  // A signal blocked before the run stays blocked and unread, as it was.
+  sigset_t watched = fromOutside;
+  for (int signo = 1; signo < NSIG; ++signo) {
+    if (sigismember(&previousMask_, signo) == 1) sigdelset(&watched, signo);
+  }
+  signalFd_ = signalfd(-1, &watched, SFD_NONBLOCK | SFD_CLOEXEC);
+  if (signalFd_ < 0) {
+    const int error = errno;
+    sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
+    g_modesSaved = false;
+    throw std::system_error(error, std::generic_category(), "cannot watch for signals");
+  }
   g_terminationSignal = 0;
-  for (const int signo : TerminatingSignals()) Install(signo, OnTerminating, &g_previous[static_cast<size_t>(signo)]);
-  for (const int signo : kFatal) Install(signo, OnFatal, &g_previous[static_cast<size_t>(signo)]);
-  g_suspendRequested = 0;
-  g_continued = 0;
-  Install(SIGTSTP, OnSuspend, &g_previous[SIGTSTP]);
-  Install(SIGCONT, OnContinue, &g_previous[SIGCONT]);
-  g_resized = 0;
-  Install(SIGWINCH, OnResize, &g_previous[SIGWINCH], SA_RESTART);
+  g_suspendRequested = false;
+  g_continued = false;
+  g_resized = false;
+  for (size_t i = 0; i < kFatal.size(); ++i) {
+    struct sigaction action {};
+    action.sa_handler = OnFatal;
+    sigemptyset(&action.sa_mask);
+    sigaction(kFatal[i], &action, &g_previousFatal[i]);
+  }
 }
 
 TerminalSignals::~TerminalSignals() {
-  sigaction(SIGWINCH, &g_previous[SIGWINCH], nullptr);
-  sigaction(SIGCONT, &g_previous[SIGCONT], nullptr);
-  sigaction(SIGTSTP, &g_previous[SIGTSTP], nullptr);
-  for (const int signo : kFatal) sigaction(signo, &g_previous[static_cast<size_t>(signo)], nullptr);
-  for (const int signo : TerminatingSignals()) sigaction(signo, &g_previous[static_cast<size_t>(signo)], nullptr);
+  for (size_t i = 0; i < kFatal.size(); ++i) sigaction(kFatal[i], &g_previousFatal[i], nullptr);
   g_modesSaved = false;
-  g_wakeFd = -1;
-  if (wakeRead_ >= 0) close(wakeRead_);
-  if (wakeWrite_ >= 0) close(wakeWrite_);
+  // A terminating signal since the last look still ends the run; one that comes after the mask
+  // is given back meets the dispositions from before the run.
+  Collect();
+  close(signalFd_);
+  sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
 }
 
-void TerminalSignals::Acknowledge() const {
-  std::array<char, 64> buffer{};
-  while (wakeRead_ >= 0 && read(wakeRead_, buffer.data(), buffer.size()) > 0) {
+void TerminalSignals::Collect() const {
+  std::array<signalfd_siginfo, 8> arrived;
+  for (;;) {
+    const ssize_t length = read(signalFd_, arrived.data(), sizeof arrived);
+    // Nothing more (or the descriptor is gone).
+    if (length <= 0) return;
+    const size_t count = static_cast<size_t>(length) / sizeof(signalfd_siginfo);
+    for (size_t i = 0; i < count; ++i) Note(static_cast<int>(arrived[i].ssi_signo));
+    if (count < arrived.size()) return;
   }
 }
 
-int TerminalSignals::TakeTerminationSignal() {
-  const int signo = g_terminationSignal;
-  g_terminationSignal = 0;
-  return signo;
-}
+int TerminalSignals::TakeTerminationSignal() { return std::exchange(g_terminationSignal, 0); }
 
-bool TerminalSignals::TakeSuspendRequest() {
-  const bool requested = g_suspendRequested != 0;
-  g_suspendRequested = 0;
-  return requested;
-}
+bool TerminalSignals::TakeSuspendRequest() { return std::exchange(g_suspendRequested, false); }
 
-bool TerminalSignals::TakeContinued() {
-  const bool continued = g_continued != 0;
-  g_continued = 0;
-  return continued;
-}
+bool TerminalSignals::TakeContinued() { return std::exchange(g_continued, false); }
+
+bool TerminalSignals::TakeResized() { return std::exchange(g_resized, false); }
 
 const termios* TerminalSignals::SavedModes() { return g_modesSaved ? &g_savedModes : nullptr; }
 
@@ -183,12 +163,6 @@ void TerminalSignals::SaveModes() const {
   if (tcgetattr(g_terminalFd, &modes) != 0) return;
   g_savedModes = modes;
   g_modesSaved = true;
-}
-
-bool TerminalSignals::TakeResized() {
-  const bool resized = g_resized != 0;
-  g_resized = 0;
-  return resized;
 }
 
 bool TerminalSignals::CanStop() {
@@ -205,19 +179,23 @@ bool TerminalSignals::CanStop() {
   return false;
 }
 
-void TerminalSignals::StopUntilContinued() {
+void TerminalSignals::StopUntilContinued() const {
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
-  struct sigaction ours {};
-  sigaction(SIGTSTP, &stop, &ours);
-  sigset_t unblock;
-  sigemptyset(&unblock);
-  sigaddset(&unblock, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  struct sigaction before {};
+  sigaction(SIGTSTP, &stop, &before);
+  sigset_t suspend;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
   raise(SIGTSTP);
   // Here once continued.
-  sigaction(SIGTSTP, &ours, nullptr);
+  sigprocmask(SIG_BLOCK, &suspend, nullptr);
+  sigaction(SIGTSTP, &before, nullptr);
+  // The SIGCONT that continued it waits to be read; it asks for nothing more.
+  Collect();
+  g_continued = false;
 }
 
 void RaiseDefault(int signo) {

@@ -1,28 +1,34 @@
 #pragma once
-// Signals while the terminal is in use. The terminating ones (every signal whose default ends the
-// process and that comes from outside: SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGPIPE, the
-// real-time ones, ...) only set a flag and wake the input wait, so the run can restore the
-// terminal itself and then die of the signal. The fatal ones (SIGSEGV, SIGBUS, SIGFPE, SIGABRT,
-// SIGILL, SIGTRAP, SIGSYS) put the terminal modes back with async-signal-safe calls before the
-// default action. SIGTSTP and SIGCONT are noted, for the terminal to give itself back and take
-// itself again. A resize is noted and wakes the input wait too.
+// Signals while the terminal is in use. The ones that come from outside are blocked and read from
+// one descriptor, which the input wait watches beside the terminal: the terminating ones (every
+// signal whose default ends the process: SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGPIPE, the
+// real-time ones, ...) let the run restore the terminal itself and then die of the signal;
+// SIGTSTP and SIGCONT are noted, for the terminal to give itself back and take itself again; a
+// resize is noted too. The fatal ones, which a fault of the process raises (SIGSEGV, SIGBUS,
+// SIGFPE, SIGABRT, SIGILL, SIGTRAP, SIGSYS), put the terminal modes back with async-signal-safe
+// calls before the default action.
 
+#include <signal.h>
 #include <termios.h>
 
 namespace xq {
 
 class TerminalSignals {
  public:
-  // Saves the modes of the terminal on terminalFd and installs the handlers.
+  // Saves the modes of the terminal on terminalFd, installs the handlers of the fatal signals and
+  // blocks the others to read them from WakeFd. Throws std::system_error when they cannot be read.
   explicit TerminalSignals(int terminalFd);
-  // Puts back the dispositions that were there before.
+  // Puts back the handlers and the signal mask that were there before (a program started next
+  // inherits the mask). A terminating signal that arrived meanwhile is kept for
+  // TakeTerminationSignal.
   ~TerminalSignals();
   TerminalSignals(const TerminalSignals&) = delete;
   TerminalSignals& operator=(const TerminalSignals&) = delete;
 
-  // Readable when a signal arrived since the last Acknowledge; poll it beside the input.
-  int WakeFd() const { return wakeRead_; }
-  void Acknowledge() const;
+  // Readable when a signal arrived; poll it beside the input and then Collect.
+  int WakeFd() const { return signalFd_; }
+  // Notes the signals that arrived, for the Take functions below.
+  void Collect() const;
 
   // The terminating signal that arrived and was not taken yet, or 0; taking it clears it.
   static int TakeTerminationSignal();
@@ -41,11 +47,11 @@ class TerminalSignals {
   // that could continue it), where the kernel drops the stop.
   static bool CanStop();
   // Stops the process as SIGTSTP would; returns once it is continued.
-  static void StopUntilContinued();
+  void StopUntilContinued() const;
 
  private:
-  int wakeRead_ = -1;
-  int wakeWrite_ = -1;
+  int signalFd_ = -1;
+  sigset_t previousMask_{};
 };
 
 // Ends the process by the signal's default action, as if no handler had been installed.

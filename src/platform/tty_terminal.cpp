@@ -140,6 +140,7 @@ class TtyTerminal::Session {
   // Reads what the terminal sent into the pending events and brings the screen back after a resize.
   void TakeInput();
   void ReadAvailableInput();
+  void DecodeAvailableInput();
   // Reads what is there now, or what comes within timeoutMs; false when nothing came.
   bool ReadBytes(int timeoutMs, std::string& bytes);
   // Hands the codes that are no mouse report to the key decoder, the reports to the tablet mouse.
@@ -268,6 +269,8 @@ std::string TtyTerminal::Session::InputOn() const {
 TtyTerminal::Session::~Session() { GiveBack(); }
 
 void TtyTerminal::Session::Show(const CellGrid& grid, int cursorRow, int cursorColumn, bool cursorVisible) {
+  // No frame goes out after a signal that ends the run, whenever it came.
+  signals_.Collect();
   TakeSignals();
   if (!frame_) frame_ = std::make_unique_for_overwrite<Frame>();
   FillFrame(grid, depth_, narrow_, *writer_, *frame_);
@@ -369,8 +372,7 @@ void TtyTerminal::Session::Rest(std::chrono::microseconds duration) {
                            static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count())};
     // Only the signals wake it: the input waits for its turn.
     pollfd wake{signals_.WakeFd(), POLLIN, 0};
-    ppoll(&wake, 1, &timeout, nullptr);
-    signals_.Acknowledge();
+    if (ppoll(&wake, 1, &timeout, nullptr) > 0) signals_.Collect();
   }
 }
 
@@ -382,14 +384,20 @@ void TtyTerminal::Session::TakeInput() {
 }
 
 void TtyTerminal::Session::ReadAvailableInput() {
+  // The module looks for keys before its first frame too; while none has come, the keys and the
+  // mouse need not be set up for that.
+  if (inputStarted_ || InputWaiting()) {
+    StartInput();
+    DecodeAvailableInput();
+  }
+  // After the input, whose reading may have read the resize's signal too.
   if (TerminalSignals::TakeResized()) {
     size_ = TerminalSize(*entry_);
     resized_ = true;
   }
-  // The module looks for keys before its first frame too; while none has come, the keys and the
-  // mouse need not be set up for that.
-  if (!inputStarted_ && !InputWaiting()) return;
-  StartInput();
+}
+
+void TtyTerminal::Session::DecodeAvailableInput() {
   std::vector<int> sequenceCodes;
   std::vector<int> codes;
   std::vector<MouseReport> reports;
@@ -416,8 +424,12 @@ void TtyTerminal::Session::ReadAvailableInput() {
 
 bool TtyTerminal::Session::ReadBytes(int timeoutMs, std::string& bytes) {
   bytes.clear();
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  if (poll(&input, 1, timeoutMs) <= 0 || (input.revents & POLLIN) == 0) return false;
+  // The signals too, in the same call: a run that input keeps busy sees them, and the wait for the
+  // rest of a sequence ends on one.
+  std::array<pollfd, 2> watched{{{STDIN_FILENO, POLLIN, 0}, {signals_.WakeFd(), POLLIN, 0}}};
+  if (poll(watched.data(), watched.size(), timeoutMs) <= 0) return false;
+  if ((watched[1].revents & POLLIN) != 0) signals_.Collect();
+  if ((watched[0].revents & POLLIN) == 0) return false;
   std::array<char, 4096> buffer;
   const ssize_t length = read(STDIN_FILENO, buffer.data(), buffer.size());
   // A terminal that went away: the next wait says so.
@@ -452,10 +464,12 @@ bool TtyTerminal::Session::InputWaiting() {
 }
 
 void TtyTerminal::Session::WaitOnce() {
+  // A signal read with the last input is taken before waiting for the next one.
+  TakeSignals();
   std::array<pollfd, 2> watched{{{STDIN_FILENO, POLLIN, 0}, {signals_.WakeFd(), POLLIN, 0}}};
-  // Interrupted by a signal or not, the caller looks at what came.
+  // Woken by input or a signal, the caller looks at what came.
   poll(watched.data(), watched.size(), -1);
-  signals_.Acknowledge();
+  if ((watched[1].revents & POLLIN) != 0) signals_.Collect();
   TakeSignals();
   // A terminal that went away would wake every wait at once from now on.
   if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw Terminated{SIGHUP};
@@ -464,7 +478,7 @@ void TtyTerminal::Session::WaitOnce() {
 void TtyTerminal::Session::TakeSignals() {
   if (TerminalSignals::TakeSuspendRequest() && TerminalSignals::CanStop()) {
     GiveBack();
-    TerminalSignals::StopUntilContinued();
+    signals_.StopUntilContinued();
     TakeBack();
   }
   // Continued after someone else stopped it: the terminal may have been used meanwhile.

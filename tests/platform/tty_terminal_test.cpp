@@ -229,6 +229,71 @@ TEST(TtyTerminalTest, TerminatingSignalsEndTheRunWithTheTerminalRestored) {
   }
 }
 
+// A run that never waits, its input read again and again, still sees a signal and ends by it.
+TEST(TtyTerminalTest, ASignalEndsARunThatNeverWaits) {
+  const int signo = SIGRTMIN + 3;
+  e2e::PtySession child;
+  StartChild(child, []() -> int {
+    TtyTerminal terminal;
+    try {
+      terminal.Show(CellGrid{}, 1, 1, false);
+      Mark("<ready>");
+      for (;;) {
+        InputEvent event;
+        while (terminal.NextEvent(event)) Mark(Token(event));
+      }
+    } catch (const Terminated& terminated) {
+      terminal.Close();
+      RaiseDefault(terminated.signal);
+    }
+  });
+  ASSERT_TRUE(child.WaitForOutput("<ready>")) << child.Transcript();
+  child.Send("k");
+  ASSERT_TRUE(child.WaitForOutput("[K6b]")) << child.Transcript();
+  kill(child.Pid(), signo);
+  EXPECT_EQ(child.WaitExit(5s), 128 + signo);
+  EXPECT_TRUE(child.InputModesCooked());
+  const std::string& output = child.Transcript();
+  EXPECT_NE(output.find("\x1b[?1003l", output.rfind("\x1b[?1003h")), std::string::npos);
+  EXPECT_NE(output.find("\x1b[?1049l", output.rfind("\x1b[?25l")), std::string::npos);
+}
+
+// The signals the run reads are blocked meanwhile; what comes next (the sibling is started from
+// this process) inherits the mask from before the run, and a signal blocked before it stays
+// blocked and pending, neither read nor ending the run.
+TEST(TtyTerminalTest, TheSignalMaskFromBeforeTheRunIsGivenBack) {
+  e2e::PtySession child;
+  StartChild(child, [] {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGRTMIN + 1);
+    sigaddset(&blocked, SIGUSR2);
+    sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, nullptr, &before);
+    {
+      TtyTerminal terminal;
+      terminal.Show(CellGrid{}, 1, 1, false);
+      Mark("<ready>");
+      if (EchoEvents(terminal) != 0) return 1;
+    }
+    sigset_t after;
+    sigprocmask(SIG_BLOCK, nullptr, &after);
+    for (int signo = 1; signo < NSIG; ++signo) {
+      if (sigismember(&before, signo) != sigismember(&after, signo)) return 2;
+    }
+    sigset_t pending;
+    sigpending(&pending);
+    return sigismember(&pending, SIGRTMIN + 1) == 1 && sigismember(&pending, SIGUSR2) == 1 ? 0 : 3;
+  });
+  ASSERT_TRUE(child.WaitForOutput("<ready>")) << child.Transcript();
+  kill(child.Pid(), SIGRTMIN + 1);
+  kill(child.Pid(), SIGUSR2);
+  child.Send("q");
+  EXPECT_EQ(child.WaitExit(5s), 0) << child.Transcript();
+  EXPECT_TRUE(child.InputModesCooked());
+}
+
 // Stopped by someone else and continued, the terminal is taken again (drawn whole), and the
 // modes given back at the end are still the ones from before the run.
 TEST(TtyTerminalTest, AfterAStopByOthersTheModesGivenBackAreStillTheShells) {
