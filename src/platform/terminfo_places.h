@@ -1,11 +1,12 @@
 #pragma once
 // The terminfo capabilities the module asks for by name, and where each stands in a compiled
 // entry: the order of the terminfo standard, which every compiled file keeps (a test holds each
-// place against curses' own tables of names). Known here, a name costs a few comparisons instead
-// of a walk through curses' tables, which were the most touched data of the start.
+// place against curses' own tables of names). Known here, a name costs a few comparisons of
+// numbers instead of a walk through curses' tables, which were the most touched data of the start.
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -14,8 +15,18 @@ namespace xq {
 // Extended: none of the standard tables has the name; it can only be one of the entry's own.
 enum class TerminfoTable : uint8_t { Flags, Numbers, Strings, Extended };
 
+// A name of up to eight characters as one number, its first character in the highest byte: the
+// numbers sort as the names do, and each comparison of the search is one step.
+constexpr uint64_t TerminfoNameKey(std::string_view name) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < 8; ++i) key = key << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+  return key;
+}
+
 struct TerminfoPlace {
-  std::string_view name;
+  constexpr TerminfoPlace(std::string_view name, TerminfoTable in, int16_t at)
+      : key(TerminfoNameKey(name)), table(in), index(at) {}
+  uint64_t key;
   TerminfoTable table;
   // The index in its table; -1 for an extended one.
   int16_t index;
@@ -55,13 +66,15 @@ inline constexpr auto kTerminfoPlaces = std::to_array<TerminfoPlace>({
     {"xenl", TerminfoTable::Flags, 4},
 });
 static_assert(std::is_sorted(kTerminfoPlaces.begin(), kTerminfoPlaces.end(),
-                             [](const TerminfoPlace& a, const TerminfoPlace& b) { return a.name < b.name; }));
+                             [](const TerminfoPlace& a, const TerminfoPlace& b) { return a.key < b.key; }));
 
 // The place of a name the module asks for; nothing for any other.
 constexpr const TerminfoPlace* KnownTerminfoPlace(std::string_view name) {
-  const auto at = std::lower_bound(kTerminfoPlaces.begin(), kTerminfoPlaces.end(), name,
-                                   [](const TerminfoPlace& place, std::string_view wanted) { return place.name < wanted; });
-  return at != kTerminfoPlaces.end() && at->name == name ? &*at : nullptr;
+  if (name.size() > 8) return nullptr;
+  const uint64_t key = TerminfoNameKey(name);
+  const auto at = std::lower_bound(kTerminfoPlaces.begin(), kTerminfoPlaces.end(), key,
+                                   [](const TerminfoPlace& place, uint64_t wanted) { return place.key < wanted; });
+  return at != kTerminfoPlaces.end() && at->key == key ? &*at : nullptr;
 }
 
 }  // namespace xq

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -53,19 +54,23 @@ TEST(TerminfoFile, ReadsEveryCapabilityAsCursesDoes) {
 
 // The places the module knows by heart are curses' own, each in its table alone.
 TEST(TerminfoFile, KnownPlacesAreWhereCursesHasTheNames) {
-  const auto indexIn = [](NCURSES_CONST char* const* names, std::string_view name) {
+  const auto indexIn = [](NCURSES_CONST char* const* names, uint64_t key) {
     for (int i = 0; names[i] != nullptr; ++i) {
-      if (names[i] == name) return i;
+      if (std::strlen(names[i]) <= 8 && TerminfoNameKey(names[i]) == key) return i;
     }
     return -1;
   };
   for (const TerminfoPlace& place : kTerminfoPlaces) {
-    SCOPED_TRACE(place.name);
+    SCOPED_TRACE(place.key);
     const auto expected = [&place](TerminfoTable table) { return place.table == table ? place.index : -1; };
-    EXPECT_EQ(indexIn(boolnames, place.name), expected(TerminfoTable::Flags));
-    EXPECT_EQ(indexIn(numnames, place.name), expected(TerminfoTable::Numbers));
-    EXPECT_EQ(indexIn(strnames, place.name), expected(TerminfoTable::Strings));
+    EXPECT_EQ(indexIn(boolnames, place.key), expected(TerminfoTable::Flags));
+    EXPECT_EQ(indexIn(numnames, place.key), expected(TerminfoTable::Numbers));
+    EXPECT_EQ(indexIn(strnames, place.key), expected(TerminfoTable::Strings));
   }
+  // Found by name, and nothing for names it does not hold.
+  ASSERT_NE(KnownTerminfoPlace("cup"), nullptr);
+  EXPECT_EQ(KnownTerminfoPlace("cup")->index, 10);
+  for (const char* other : {"", "cu", "cupp", "kf11", "smcupsmcup"}) EXPECT_EQ(KnownTerminfoPlace(other), nullptr) << other;
 }
 
 // Sets a variable (or unsets it, for nullptr) for the scope, and puts it back as it was.
