@@ -146,7 +146,6 @@ class TtyTerminal::Session {
   // Hands the codes that are no mouse report to the key decoder, the reports to the tablet mouse.
   void PassOn(std::vector<int>& codes, std::vector<MouseReport>& reports);
   void TakeKeys(std::vector<std::string>& keys);
-  static bool InputWaiting();
   void WaitOnce();
   // Job control first: a stop gives the terminal back and takes it again once continued; then a
   // terminating signal ends the run.
@@ -192,7 +191,8 @@ class TtyTerminal::Session {
 
 TtyTerminal::Session::Session(std::function<void()> afterFirstFrame) : afterFirstFrame_(std::move(afterFirstFrame)) {
   narrow_ = !UserLocaleIsUtf8();
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+  // The modes were read from standard input when the signals were set up: it is a terminal.
+  if (TerminalSignals::SavedModes() == nullptr || isatty(STDOUT_FILENO) == 0) {
     throw std::runtime_error("standard input and output must be a terminal");
   }
   const char* type = std::getenv("TERM");
@@ -353,6 +353,7 @@ bool TtyTerminal::Session::NextEvent(InputEvent& event) {
 }
 
 void TtyTerminal::Session::WaitForInput() {
+  StartInput();
   TakeSignals();
   if (!pending_.empty()) return;
   // What was already read and decoded must be taken first.
@@ -384,12 +385,9 @@ void TtyTerminal::Session::TakeInput() {
 }
 
 void TtyTerminal::Session::ReadAvailableInput() {
-  // The module looks for keys before its first frame too; while none has come, the keys and the
-  // mouse need not be set up for that.
-  if (inputStarted_ || InputWaiting()) {
-    StartInput();
-    DecodeAvailableInput();
-  }
+  // Input is read from the first frame on (or a wait for it): what was typed ahead is taken then,
+  // in its order, and the first frame need not wait for a look at the input.
+  if (inputStarted_) DecodeAvailableInput();
   // After the input, whose reading may have read the resize's signal too.
   if (TerminalSignals::TakeResized()) {
     size_ = TerminalSize(*entry_);
@@ -456,11 +454,6 @@ void TtyTerminal::Session::PassOn(std::vector<int>& codes, std::vector<MouseRepo
 void TtyTerminal::Session::TakeKeys(std::vector<std::string>& keys) {
   for (std::string& key : keys) pending_.push_back(InputEvent::Key(std::move(key)));
   keys.clear();
-}
-
-bool TtyTerminal::Session::InputWaiting() {
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  return poll(&input, 1, 0) != 0;
 }
 
 void TtyTerminal::Session::WaitOnce() {
