@@ -239,9 +239,10 @@ std::optional<std::string_view> TerminfoFile::TextAt(std::string_view table, int
 
 int TerminfoFile::Integer(Part part, size_t index, size_t width) const {
   if ((index + 1) * width > part.size) return -1;
-  uint32_t value = 0;
-  for (size_t i = width; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes_[part.at + index * width + i]);
-  return width == 2 ? static_cast<int16_t>(static_cast<uint16_t>(value)) : static_cast<int32_t>(value);
+  const auto* at = reinterpret_cast<const unsigned char*>(bytes_.data()) + part.at + index * width;
+  const uint32_t low = at[0] | static_cast<uint32_t>(at[1]) << 8;
+  if (width == 2) return static_cast<int16_t>(static_cast<uint16_t>(low));
+  return static_cast<int32_t>(low | static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24);
 }
 
 int TerminfoFile::ExtendedIndex(Kind kind, std::string_view name) const {
