@@ -1,8 +1,6 @@
 #include "platform/frame_fill.h"
 
-#include <bit>
 #include <cstddef>
-#include <cstring>
 
 #include "platform/cp437.h"
 #include "platform/narrow_glyphs.h"
@@ -16,10 +14,9 @@ namespace {
 template <bool kAnyLines, bool kNarrow>
 void Fill(const CellGrid& grid, PaletteDepth depth, const ScreenWriter& writer, Frame& frame) {
   const auto& cells = grid.Cells();
-  // Cells mostly share the colours of the one before.
+  // Cells mostly share the colours of the one before: the pen is made again only when they change.
   int penKey = -1;
-  // The cell as its eight bytes, the pen's part kept from one cell to the next.
-  uint64_t shown = 0;
+  ShownCell blank(u' ', Pen{});
   for (size_t at = 0; at < cells.size(); ++at) {
     const Cell& cell = cells[at];
     bool boxed = false;
@@ -28,18 +25,15 @@ void Fill(const CellGrid& grid, PaletteDepth depth, const ScreenWriter& writer, 
     }
     const int key = cell.foreground | cell.background << 8 | (boxed ? 1 << 16 : 0);
     if (key != penKey) {
-      shown = std::bit_cast<uint64_t>(ShownCell{u' ', PenFor(cell, boxed, depth)});
+      blank = ShownCell(u' ', PenFor(cell, boxed, depth));
       penKey = key;
     }
-    const auto pcGlyph = static_cast<char16_t>(Cp437Glyph(cell.glyph));
-    static_assert(offsetof(ShownCell, glyph) == 0);
-    std::memcpy(&shown, &pcGlyph, sizeof pcGlyph);
-    std::memcpy(static_cast<void*>(&frame[at]), &shown, sizeof shown);
     if constexpr (kNarrow) {
       NarrowGlyph glyph = NarrowGlyphFor(cell.glyph, true);
       if (glyph.lineDrawing && !writer.HasLineDrawing(glyph.glyph)) glyph = NarrowGlyphFor(cell.glyph, false);
-      frame[at].glyph = static_cast<char16_t>(glyph.glyph);
-      frame[at].lineDrawing = glyph.lineDrawing;
+      frame[at] = blank.WithGlyph(static_cast<char16_t>(glyph.glyph), glyph.lineDrawing);
+    } else {
+      frame[at] = blank.WithGlyph(static_cast<char16_t>(Cp437Glyph(cell.glyph)));
     }
   }
 }

@@ -13,18 +13,14 @@ namespace {
 constexpr int kCells = kScreenRows * kScreenColumns;
 // Unchanged cells worth writing again rather than moving over them: a move costs 4 bytes or more.
 constexpr int kMostCellsRewritten = 4;
-// Not a character (U+FFFF never is): the glyph of a cell whose look on the terminal is not
-// known, unequal to any cell of a frame.
-constexpr char16_t kUnknownGlyph = 0xFFFF;
 
 size_t Index(int row0, int column0) { return static_cast<size_t>(row0 * kScreenColumns + column0); }
-
-bool HasAttributes(const Pen& pen) { return pen.bold || pen.blink || pen.reverse; }
 
 // The blank cells of a frame drawn with one pen: all of them, and those a clear in that pen
 // leaves finished (those not taken from the line-drawing set).
 struct BlankCells {
   Pen pen;
+  int colours = 0;
   int cells = 0;
   int erased = 0;
 };
@@ -33,35 +29,27 @@ struct BlankCells {
 // leaves the most cells finished; of pens drawn as often, the one met first.
 BlankCells CommonBlankPen(const Frame& frame) {
   // A pen without attributes is its two colours.
-  const auto colours = [](const Pen& pen) {
-    return static_cast<uint8_t>(pen.foreground) | static_cast<uint8_t>(pen.background) << 8;
-  };
+  const auto colours = [](const ShownCell& cell) { return cell.look() & 0xFFF; };
   std::vector<BlankCells> counts;
   // Blank cells come in runs: the last one counted, and where.
   const ShownCell* lastCell = nullptr;
   BlankCells* last = nullptr;
   for (const ShownCell& cell : frame) {
     if (lastCell == nullptr || !(cell == *lastCell)) {
-      if (cell.glyph != u' ' || HasAttributes(cell.pen)) continue;
-      const int key = colours(cell.pen);
-      auto counted = std::find_if(counts.begin(), counts.end(),
-                                  [&](const BlankCells& entry) { return colours(entry.pen) == key; });
-      if (counted == counts.end()) counted = counts.insert(counts.end(), BlankCells{cell.pen});
+      if (!cell.PlainBlank()) continue;
+      const int key = colours(cell);
+      auto counted =
+          std::find_if(counts.begin(), counts.end(), [&](const BlankCells& entry) { return entry.colours == key; });
+      if (counted == counts.end()) counted = counts.insert(counts.end(), BlankCells{cell.pen(), key});
       last = &*counted;
       lastCell = &cell;
     }
     ++last->cells;
-    if (!cell.lineDrawing) ++last->erased;
+    if (!cell.lineDrawing()) ++last->erased;
   }
   if (counts.empty()) return BlankCells{};
   return *std::max_element(counts.begin(), counts.end(),
                            [](const BlankCells& a, const BlankCells& b) { return a.cells < b.cells; });
-}
-
-// Each cell copied as its eight bytes: the compiler then writes several at once.
-void FillCells(Frame& cells, const ShownCell& cell) {
-  const auto word = std::bit_cast<uint64_t>(cell);
-  for (ShownCell& target : cells) std::memcpy(static_cast<void*>(&target), &word, sizeof word);
 }
 
 // The control filled in with value, from its slot in known once it has been filled there (each
@@ -114,36 +102,39 @@ void AppendUtf8(char32_t codePoint, std::string& out) {
 ScreenWriter::ScreenWriter(TerminalControls controls)
     : controls_(std::move(controls)),
       normalLeavesLineDrawing_(!controls_.lineDrawingOff.empty() &&
-                               controls_.normal.find(controls_.lineDrawingOff) != std::string::npos) {
-  Forget();
-}
+                               controls_.normal.find(controls_.lineDrawingOff) != std::string::npos) {}
 
 std::string ScreenWriter::Update(const Frame& frame, const CursorPlace& cursor) {
   std::string out;
-  if (const std::optional<Pen> blank = ClearingPen(frame)) Clear(*blank, out);
+  // After a clear each cell shows the same: what it erases to.
+  std::optional<ShownCell> erased;
+  if (const std::optional<Pen> blank = ClearingPen(frame)) {
+    Clear(*blank, out);
+    erased = Erased(*blank);
+  }
   for (int row0 = 0; row0 < kScreenRows; ++row0) {
     for (int column0 = 0; column0 < kScreenColumns; ++column0) {
-      const ShownCell& wanted = frame[Index(row0, column0)];
-      if (shown_[Index(row0, column0)] == wanted) continue;
-      Put(Position{row0, column0}, wanted, out);
+      const size_t at = Index(row0, column0);
+      const ShownCell& wanted = frame[at];
+      if (erased ? wanted == *erased : known_ && shown_[at] == wanted) continue;
+      Put(Position{row0, column0}, frame, out);
     }
   }
   if (cursor.visible) {
     MoveTo(Position{std::clamp(cursor.row, 1, kScreenRows) - 1, std::clamp(cursor.column, 1, kScreenColumns) - 1},
-           out);
+           frame, out);
   }
-  anyKnown_ = true;
+  // Even a bottom right cell left out is taken as drawn: no later frame would do better.
+  shown_ = frame;
+  known_ = true;
   return out;
 }
 
 void ScreenWriter::Forget() {
-  ShownCell unknown;
-  unknown.glyph = kUnknownGlyph;
-  FillCells(shown_, unknown);
+  known_ = false;
   pen_.reset();
   lineDrawing_.reset();
   cursor_.reset();
-  anyKnown_ = false;
 }
 
 std::string ScreenWriter::Release() {
@@ -151,13 +142,14 @@ std::string ScreenWriter::Release() {
   if (lineDrawing_ == true) SetLineDrawing(false, out);
   if (pen_ == Pen{}) return out;
   pen_ = Pen{};
+  penLook_ = ShownCell(u' ', Pen{}).look();
   return out + controls_.normal;
 }
 
 std::optional<Pen> ScreenWriter::ClearingPen(const Frame& frame) const {
   if (controls_.clearScreen.empty()) return std::nullopt;
   int changed = kCells;
-  if (anyKnown_) {
+  if (known_) {
     changed = 0;
     for (size_t i = 0; i < shown_.size(); ++i) changed += shown_[i] != frame[i] ? 1 : 0;
   }
@@ -174,7 +166,6 @@ std::optional<Pen> ScreenWriter::ClearingPen(const Frame& frame) const {
 void ScreenWriter::Clear(const Pen& blank, std::string& out) {
   SetPen(blank, out);
   out += controls_.clearScreen;
-  FillCells(shown_, *Erased(blank));
   cursor_ = Position{0, 0};
 }
 
@@ -182,16 +173,16 @@ std::optional<ShownCell> ScreenWriter::Erased(const Pen& pen) const {
   // Without erasing in the background colour, cleared cells are in the terminal's own colours,
   // which no cell of a coloured frame asks for.
   if (!controls_.eraseWithBackground && (pen.foreground >= 0 || pen.background >= 0)) return std::nullopt;
-  return ShownCell{U' ', Pen{pen.foreground, pen.background, false, false, false}};
+  return ShownCell(u' ', Pen{pen.foreground, pen.background, false, false, false});
 }
 
-void ScreenWriter::Put(Position at, const ShownCell& cell, std::string& out) {
+void ScreenWriter::Put(Position at, const Frame& frame, std::string& out) {
+  const ShownCell& cell = frame[Index(at.row0, at.column0)];
   const bool corner = at.row0 == kScreenRows - 1 && at.column0 == kScreenColumns - 1;
-  shown_[Index(at.row0, at.column0)] = cell;
   // The next cell of a run: in the pen and set of the one before, with the cursor after it.
-  if (!corner && cursor_ == at && pen_ == cell.pen && !cell.lineDrawing && cell.glyph < 0x80 &&
+  if (!corner && cursor_ == at && pen_ && cell.look() == penLook_ && cell.glyph() < 0x80 &&
       (controls_.lineDrawingOn.empty() || lineDrawing_ == false)) {
-    out.push_back(static_cast<char>(cell.glyph));
+    out.push_back(static_cast<char>(cell.glyph()));
     if (at.column0 + 1 < kScreenColumns) {
       ++cursor_->column0;
     } else {
@@ -202,9 +193,9 @@ void ScreenWriter::Put(Position at, const ShownCell& cell, std::string& out) {
   const bool wouldScroll = corner && controls_.autoMargins && !controls_.waitsAtMargin;
   // A terminal that would scroll and cannot be kept from it does without its last cell.
   if (wouldScroll && (controls_.autoMarginsOff.empty() || controls_.autoMarginsOn.empty())) return;
-  MoveTo(at, out);
-  SetPen(cell.pen, out);
-  SetLineDrawing(cell.lineDrawing, out);
+  MoveTo(at, frame, out);
+  SetPen(cell.pen(), out);
+  SetLineDrawing(cell.lineDrawing(), out);
   if (wouldScroll) out += controls_.autoMarginsOff;
   AppendGlyph(cell, out);
   if (wouldScroll) out += controls_.autoMarginsOn;
@@ -216,7 +207,7 @@ void ScreenWriter::Put(Position at, const ShownCell& cell, std::string& out) {
   }
 }
 
-void ScreenWriter::MoveTo(Position target, std::string& out) {
+void ScreenWriter::MoveTo(Position target, const Frame& frame, std::string& out) {
   if (cursor_ == target) return;
   std::string move = controls_.moveTo(target.row0, target.column0);
   if (cursor_ && cursor_->row0 == target.row0) {
@@ -225,7 +216,7 @@ void ScreenWriter::MoveTo(Position target, std::string& out) {
           Remembered(controls_.moveToColumn, columnMoves_, static_cast<size_t>(target.column0), controls_.repeatable);
       if (!column.empty() && column.size() < move.size()) move = column;
     }
-    if (std::string again; RewriteUpTo(target, again) && again.size() < move.size()) move = std::move(again);
+    if (std::string again; RewriteUpTo(target, frame, again) && again.size() < move.size()) move = std::move(again);
   }
   out += move;
   cursor_ = target;
@@ -234,14 +225,13 @@ void ScreenWriter::MoveTo(Position target, std::string& out) {
 // The glyphs between the cursor and the target once more, when they are in the current pen, so
 // that writing them changes nothing but the cursor. Cells are drawn from left to right, so the
 // ones passed over on the way to the target already show what the frame wants.
-bool ScreenWriter::RewriteUpTo(Position target, std::string& glyphs) const {
+bool ScreenWriter::RewriteUpTo(Position target, const Frame& frame, std::string& glyphs) const {
   if (!cursor_ || !pen_ || target.column0 <= cursor_->column0) return false;
   if (target.column0 - cursor_->column0 > kMostCellsRewritten) return false;
+  const uint16_t current = ShownCell(u' ', *pen_, lineDrawing_.value_or(false)).look();
   for (int column0 = cursor_->column0; column0 < target.column0; ++column0) {
-    const ShownCell& shown = shown_[Index(target.row0, column0)];
-    if (shown.glyph == kUnknownGlyph || shown.pen != *pen_ || shown.lineDrawing != lineDrawing_.value_or(false)) {
-      return false;
-    }
+    const ShownCell& shown = frame[Index(target.row0, column0)];
+    if (shown.look() != current) return false;
     AppendGlyph(shown, glyphs);
   }
   return true;
@@ -267,6 +257,7 @@ void ScreenWriter::SetPen(const Pen& pen, std::string& out) {
     AppendFilled(controls_.background, backgrounds_, pen.background, controls_.repeatable, out);
   }
   pen_ = pen;
+  penLook_ = ShownCell(u' ', pen).look();
 }
 
 void ScreenWriter::SetLineDrawing(bool on, std::string& out) {
@@ -282,11 +273,11 @@ void ScreenWriter::SetLineDrawing(bool on, std::string& out) {
 }
 
 void ScreenWriter::AppendGlyph(const ShownCell& cell, std::string& out) const {
-  if (!cell.lineDrawing) {
-    AppendUtf8(cell.glyph, out);
+  if (!cell.lineDrawing()) {
+    AppendUtf8(cell.glyph(), out);
     return;
   }
-  const char shown = cell.glyph < 128 ? controls_.lineDrawingCharacters[cell.glyph] : '\0';
+  const char shown = cell.glyph() < 128 ? controls_.lineDrawingCharacters[cell.glyph()] : '\0';
   out += shown != '\0' ? shown : ' ';
 }
 

@@ -5,7 +5,6 @@
 // clear instead of cell after cell when most of the screen goes blank.
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -49,20 +48,52 @@ struct TerminalControls {
   std::string lineDrawingEnable;
 };
 
-// Eight bytes without padding: a frame and the writer's copy of it are touched in full at the
-// start, and compared cell by cell at every update.
-struct ShownCell {
+// Four bytes, compared as one number, and made without being filled in: a frame and the
+// writer's copy of it are 2,000 cells each, first touched at the start and compared at every
+// update. The pen and the set are packed into 16 bits ("the look"), colours from -1 to 62.
+class ShownCell {
+ public:
+  // Not filled in: a frame's cells are all written before any is read.
+  ShownCell() = default;
   // Every glyph of the screen's character set is in the Basic Multilingual Plane.
-  char16_t glyph = u' ';
-  Pen pen;
-  // The glyph is the VT100 name of one in the terminal's line-drawing set.
-  bool lineDrawing = false;
-  bool operator==(const ShownCell& other) const {
-    return std::bit_cast<uint64_t>(*this) == std::bit_cast<uint64_t>(other);
+  constexpr ShownCell(char16_t glyph, const Pen& pen, bool lineDrawing = false)
+      : glyph_(glyph),
+        look_(static_cast<uint16_t>((pen.foreground + 1) | (pen.background + 1) << 6 | (pen.bold ? kBold : 0) |
+                                    (pen.blink ? kBlink : 0) | (pen.reverse ? kReverse : 0) |
+                                    (lineDrawing ? kLineDrawing : 0))) {}
+
+  char16_t glyph() const { return glyph_; }
+  Pen pen() const {
+    return Pen{static_cast<int8_t>((look_ & 63) - 1), static_cast<int8_t>((look_ >> 6 & 63) - 1), (look_ & kBold) != 0,
+               (look_ & kBlink) != 0, (look_ & kReverse) != 0};
   }
+  // The glyph is the VT100 name of one in the terminal's line-drawing set.
+  bool lineDrawing() const { return (look_ & kLineDrawing) != 0; }
+  // The pen and the set as one number: equal for cells drawn alike.
+  uint16_t look() const { return look_; }
+  // Blank and without attributes: a clear in the pen's colours leaves it (unless it is drawn
+  // from the line-drawing set, whose blank may differ).
+  bool PlainBlank() const { return glyph_ == u' ' && (look_ & (kBold | kBlink | kReverse)) == 0; }
+  // In the same pen, from the line-drawing set where lineDrawing.
+  ShownCell WithGlyph(char16_t glyph, bool lineDrawing = false) const {
+    ShownCell cell = *this;
+    cell.glyph_ = glyph;
+    if (lineDrawing) cell.look_ |= kLineDrawing;
+    return cell;
+  }
+  bool operator==(const ShownCell&) const = default;
+
+ private:
+  static constexpr uint16_t kBold = 1 << 12;
+  static constexpr uint16_t kBlink = 1 << 13;
+  static constexpr uint16_t kReverse = 1 << 14;
+  static constexpr uint16_t kLineDrawing = 1 << 15;
+
+  char16_t glyph_;
+  uint16_t look_;
 };
 
-static_assert(sizeof(ShownCell) == 8 && std::has_unique_object_representations_v<ShownCell>);
+static_assert(sizeof(ShownCell) == 4 && std::is_trivially_default_constructible_v<ShownCell>);
 
 using Frame = std::array<ShownCell, kScreenRows * kScreenColumns>;
 
@@ -102,22 +133,25 @@ class ScreenWriter {
   std::optional<Pen> ClearingPen(const Frame& frame) const;
   void Clear(const Pen& blank, std::string& out);
   std::optional<ShownCell> Erased(const Pen& pen) const;
-  void MoveTo(Position target, std::string& out);
-  bool RewriteUpTo(Position target, std::string& glyphs) const;
+  void MoveTo(Position target, const Frame& frame, std::string& out);
+  bool RewriteUpTo(Position target, const Frame& frame, std::string& glyphs) const;
   void SetPen(const Pen& pen, std::string& out);
   void SetLineDrawing(bool on, std::string& out);
   void AppendGlyph(const ShownCell& cell, std::string& out) const;
-  void Put(Position at, const ShownCell& cell, std::string& out);
+  // The frame's cell there.
+  void Put(Position at, const Frame& frame, std::string& out);
 
   TerminalControls controls_;
   // Some terminals' normal pen takes the line-drawing set away too.
   bool normalLeavesLineDrawing_ = false;
-  // What each cell shows; a glyph of kUnknownGlyph where that is not known.
+  // What each cell shows, where known_: not filled in before the first update, and not compared
+  // after a clear.
   Frame shown_;
-  // Whether any cell's look is known: a first frame need not be compared with shown_.
-  bool anyKnown_ = false;
+  bool known_ = false;
   // Unknown until the first update sets it.
   std::optional<Pen> pen_;
+  // The look of a cell drawn in pen_ outside the line-drawing set.
+  uint16_t penLook_ = 0;
   std::optional<bool> lineDrawing_;
   std::optional<Position> cursor_;
   // The one-parameter controls filled in, each value once: a frame asks for the same few columns

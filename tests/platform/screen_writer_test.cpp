@@ -37,18 +37,14 @@ constexpr Pen kYellow{11, 0, false, false, false};
 
 Frame BlankFrame() {
   Frame frame;
-  frame.fill(ShownCell{U' ', kGrey});
+  frame.fill(ShownCell(u' ', kGrey));
   return frame;
 }
 
 // Rows and columns from 1.
 void Put(Frame& frame, int row, int column, std::u32string_view text, const Pen& pen) {
   size_t index = static_cast<size_t>((row - 1) * kScreenColumns + column - 1);
-  for (const char32_t glyph : text) {
-    ShownCell& cell = frame.at(index++);
-    cell.glyph = static_cast<char16_t>(glyph);
-    cell.pen = pen;
-  }
+  for (const char32_t glyph : text) frame.at(index++) = ShownCell(static_cast<char16_t>(glyph), pen);
 }
 
 constexpr CursorPlace kHidden{1, 1, false};
@@ -211,9 +207,12 @@ TEST(ScreenWriterLineDrawing, SwitchesOncePerRunAndLeavesTheSetOnRelease) {
   Frame frame = BlankFrame();
   Put(frame, 1, 1, U"lqqk", kGrey);
   Put(frame, 1, 5, U"AB", kGrey);
-  for (int column = 1; column <= 4; ++column) frame[static_cast<size_t>(column - 1)].lineDrawing = true;
+  for (int column = 1; column <= 4; ++column) {
+    ShownCell& cell = frame[static_cast<size_t>(column - 1)];
+    cell = ShownCell(cell.glyph(), cell.pen(), true);
+  }
   EXPECT_EQ(writer.Update(frame, kHidden), "\x0elqqk\x0f" "AB");
-  frame[0].glyph = U'q';
+  frame[0] = ShownCell(u'q', kGrey, true);
   EXPECT_EQ(writer.Update(frame, kHidden), "\x1b[1G\x0eq");
   EXPECT_EQ(writer.Release(), "\x0f\x1b[m");
 }
