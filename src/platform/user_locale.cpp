@@ -3,7 +3,6 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,12 +14,18 @@ std::optional<bool> Utf8ByLocaleName(std::string_view name) {
   const size_t dot = name.find('.');
   if (dot == std::string_view::npos) return std::nullopt;
   const std::string_view codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
-  // The C library compares character sets in lower case, without punctuation.
-  std::string normal;
+  // The C library compares character sets in lower case, without punctuation; compared in place,
+  // in ASCII (a locale's name is ASCII, and no locale is loaded to ask).
+  constexpr std::string_view kUtf8 = "utf8";
+  size_t matched = 0;
   for (const char c : codeset) {
-    if (std::isalnum(static_cast<unsigned char>(c)) != 0) normal += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && !(c >= '0' && c <= '9')) continue;
+    const char lower = letter ? static_cast<char>(c | 0x20) : c;
+    if (matched == kUtf8.size() || lower != kUtf8[matched]) return std::nullopt;
+    ++matched;
   }
-  if (normal == "utf8") return true;
+  if (matched == kUtf8.size()) return true;
   return std::nullopt;
 }
 
