@@ -63,13 +63,13 @@ struct Size {
   int columns = 0;
 };
 
+// The size standard output's terminal reports; false when it is no terminal.
+bool ReadWindowSize(winsize& window) { return ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0; }
+
 // The size the terminal reports wins over LINES and COLUMNS left in the environment, which win
 // over the entry's, and that over the size of old terminals.
-Size TerminalSize(const TerminfoEntry& entry) {
-  winsize window{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) == 0 && window.ws_row > 0 && window.ws_col > 0) {
-    return {window.ws_row, window.ws_col};
-  }
+Size TerminalSize(const TerminfoEntry& entry, const winsize& window) {
+  if (window.ws_row > 0 && window.ws_col > 0) return {window.ws_row, window.ws_col};
   const auto fromEnvironment = [&entry](const char* name, const char* capability, int fallback) {
     const char* text = std::getenv(name);
     const int value = text != nullptr ? std::atoi(text) : 0;
@@ -78,6 +78,12 @@ Size TerminalSize(const TerminfoEntry& entry) {
     return own > 0 ? own : fallback;
   };
   return {fromEnvironment("LINES", "lines", 24), fromEnvironment("COLUMNS", "cols", 80)};
+}
+
+Size TerminalSize(const TerminfoEntry& entry) {
+  winsize window{};
+  ReadWindowSize(window);
+  return TerminalSize(entry, window);
 }
 
 // Bytes as they come, no echo, no signals from keys (Ctrl-C and Ctrl-Z are keys of the module),
@@ -191,8 +197,10 @@ class TtyTerminal::Session {
 
 TtyTerminal::Session::Session(std::function<void()> afterFirstFrame) : afterFirstFrame_(std::move(afterFirstFrame)) {
   narrow_ = !UserLocaleIsUtf8();
-  // The modes were read from standard input when the signals were set up: it is a terminal.
-  if (TerminalSignals::SavedModes() == nullptr || isatty(STDOUT_FILENO) == 0) {
+  // Standard input is a terminal when the signals could read its modes, standard output when it
+  // reports a size.
+  winsize window{};
+  if (TerminalSignals::SavedModes() == nullptr || !ReadWindowSize(window)) {
     throw std::runtime_error("standard input and output must be a terminal");
   }
   const char* type = std::getenv("TERM");
@@ -214,7 +222,7 @@ TtyTerminal::Session::Session(std::function<void()> afterFirstFrame) : afterFirs
   hideCursor_ = Plain("civis");
   std::string lineDrawingEnable = narrow_ ? controls.lineDrawingEnable : std::string();
   writer_.emplace(std::move(controls));
-  size_ = TerminalSize(*entry_);
+  size_ = TerminalSize(*entry_, window);
   SetUpMouseReports();
   // Sent with the first frame, in the one write.
   TakeOver(pendingOutput_);
