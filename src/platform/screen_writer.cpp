@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,6 @@ size_t Index(int row0, int column0) { return static_cast<size_t>(row0 * kScreenC
 // leaves finished (those not taken from the line-drawing set).
 struct BlankCells {
   Pen pen;
-  int colours = 0;
   int cells = 0;
   int erased = 0;
 };
@@ -28,27 +28,40 @@ struct BlankCells {
 // The pen that most blank cells of the frame are drawn with, attributes aside, so that a clear
 // leaves the most cells finished; of pens drawn as often, the one met first.
 BlankCells CommonBlankPen(const Frame& frame) {
-  // A pen without attributes is its two colours.
-  const auto colours = [](const ShownCell& cell) { return cell.look() & 0xFFF; };
-  std::vector<BlankCells> counts;
-  // Blank cells come in runs: the last one counted, and where.
-  const ShownCell* lastCell = nullptr;
-  BlankCells* last = nullptr;
+  // Each blank cell counted with those equal to it: a pen without attributes is its two colours,
+  // and the line-drawing set is kept apart only to tell what a clear leaves.
+  struct SameBlanks {
+    ShownCell blank;
+    int cells = 0;
+  };
+  std::vector<SameBlanks> counts;
+  counts.reserve(8);
+  // Blank cells come in runs, often of the same blank between texts: the last one counted, and
+  // where.
+  ShownCell lastBlank;
+  int* last = nullptr;
   for (const ShownCell& cell : frame) {
-    if (lastCell == nullptr || !(cell == *lastCell)) {
+    if (last == nullptr || !(cell == lastBlank)) {
       if (!cell.PlainBlank()) continue;
-      const int key = colours(cell);
       auto counted =
-          std::find_if(counts.begin(), counts.end(), [&](const BlankCells& entry) { return entry.colours == key; });
-      if (counted == counts.end()) counted = counts.insert(counts.end(), BlankCells{cell.pen(), key});
-      last = &*counted;
-      lastCell = &cell;
+          std::find_if(counts.begin(), counts.end(), [&](const SameBlanks& entry) { return entry.blank == cell; });
+      if (counted == counts.end()) counted = counts.insert(counts.end(), SameBlanks{cell});
+      last = &counted->cells;
+      lastBlank = cell;
     }
-    ++last->cells;
-    if (!cell.lineDrawing()) ++last->erased;
+    ++*last;
   }
-  if (counts.empty()) return BlankCells{};
-  return *std::max_element(counts.begin(), counts.end(),
+  // Then by pen, in the order first met.
+  std::vector<BlankCells> byPen;
+  for (const SameBlanks& same : counts) {
+    const Pen pen = same.blank.pen();
+    auto counted = std::find_if(byPen.begin(), byPen.end(), [&](const BlankCells& entry) { return entry.pen == pen; });
+    if (counted == byPen.end()) counted = byPen.insert(byPen.end(), BlankCells{pen});
+    counted->cells += same.cells;
+    if (!same.blank.lineDrawing()) counted->erased += same.cells;
+  }
+  if (byPen.empty()) return BlankCells{};
+  return *std::max_element(byPen.begin(), byPen.end(),
                            [](const BlankCells& a, const BlankCells& b) { return a.cells < b.cells; });
 }
 
@@ -113,12 +126,24 @@ std::string ScreenWriter::Update(const Frame& frame, const CursorPlace& cursor) 
     erased = Erased(*blank);
   }
   for (int row0 = 0; row0 < kScreenRows; ++row0) {
+    // The glyphs of a run, appended together when it ends.
+    char run[kScreenColumns];
+    size_t runLength = 0;
     for (int column0 = 0; column0 < kScreenColumns; ++column0) {
       const size_t at = Index(row0, column0);
       const ShownCell& wanted = frame[at];
       if (erased ? wanted == *erased : known_ && shown_[at] == wanted) continue;
-      Put(Position{row0, column0}, frame, out);
+      const Position here{row0, column0};
+      if (ContinuesRun(here, wanted)) {
+        run[runLength++] = static_cast<char>(wanted.glyph());
+        MoveCursorPast(here);
+        continue;
+      }
+      out.append(run, runLength);
+      runLength = 0;
+      Put(here, frame, out);
     }
+    out.append(run, runLength);
   }
   if (cursor.visible) {
     MoveTo(Position{std::clamp(cursor.row, 1, kScreenRows) - 1, std::clamp(cursor.column, 1, kScreenColumns) - 1},
@@ -176,20 +201,24 @@ std::optional<ShownCell> ScreenWriter::Erased(const Pen& pen) const {
   return ShownCell(u' ', Pen{pen.foreground, pen.background, false, false, false});
 }
 
+bool ScreenWriter::ContinuesRun(Position at, const ShownCell& cell) const {
+  const bool corner = at.row0 == kScreenRows - 1 && at.column0 == kScreenColumns - 1;
+  return !corner && cursor_ == at && pen_ && cell.look() == penLook_ && cell.glyph() < 0x80 &&
+         (controls_.lineDrawingOn.empty() || lineDrawing_ == false);
+}
+
+void ScreenWriter::MoveCursorPast(Position at) {
+  // At the last column the cursor waits at the margin or wraps, depending on the terminal.
+  if (at.column0 + 1 < kScreenColumns) {
+    cursor_ = Position{at.row0, at.column0 + 1};
+  } else {
+    cursor_.reset();
+  }
+}
+
 void ScreenWriter::Put(Position at, const Frame& frame, std::string& out) {
   const ShownCell& cell = frame[Index(at.row0, at.column0)];
   const bool corner = at.row0 == kScreenRows - 1 && at.column0 == kScreenColumns - 1;
-  // The next cell of a run: in the pen and set of the one before, with the cursor after it.
-  if (!corner && cursor_ == at && pen_ && cell.look() == penLook_ && cell.glyph() < 0x80 &&
-      (controls_.lineDrawingOn.empty() || lineDrawing_ == false)) {
-    out.push_back(static_cast<char>(cell.glyph()));
-    if (at.column0 + 1 < kScreenColumns) {
-      ++cursor_->column0;
-    } else {
-      cursor_.reset();
-    }
-    return;
-  }
   const bool wouldScroll = corner && controls_.autoMargins && !controls_.waitsAtMargin;
   // A terminal that would scroll and cannot be kept from it does without its last cell.
   if (wouldScroll && (controls_.autoMarginsOff.empty() || controls_.autoMarginsOn.empty())) return;
@@ -199,24 +228,23 @@ void ScreenWriter::Put(Position at, const Frame& frame, std::string& out) {
   if (wouldScroll) out += controls_.autoMarginsOff;
   AppendGlyph(cell, out);
   if (wouldScroll) out += controls_.autoMarginsOn;
-  // At the last column the cursor waits at the margin or wraps, depending on the terminal.
-  if (at.column0 + 1 < kScreenColumns) {
-    cursor_ = Position{at.row0, at.column0 + 1};
-  } else {
-    cursor_.reset();
-  }
+  MoveCursorPast(at);
 }
 
 void ScreenWriter::MoveTo(Position target, const Frame& frame, std::string& out) {
   if (cursor_ == target) return;
-  std::string move = controls_.moveTo(target.row0, target.column0);
+  // The shortest way there: the cursor address, or on the same row the column move or the cells
+  // between written again; of ways as short, the first.
+  const std::string address = controls_.moveTo(target.row0, target.column0);
+  std::string_view move = address;
+  std::string again;
   if (cursor_ && cursor_->row0 == target.row0) {
     if (controls_.moveToColumn) {
       const std::string& column =
           Remembered(controls_.moveToColumn, columnMoves_, static_cast<size_t>(target.column0), controls_.repeatable);
       if (!column.empty() && column.size() < move.size()) move = column;
     }
-    if (std::string again; RewriteUpTo(target, frame, again) && again.size() < move.size()) move = std::move(again);
+    if (RewriteUpTo(target, frame, again) && again.size() < move.size()) move = again;
   }
   out += move;
   cursor_ = target;

@@ -5,6 +5,7 @@
 // clear instead of cell after cell when most of the screen goes blank.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -81,7 +82,9 @@ class ShownCell {
     if (lineDrawing) cell.look_ |= kLineDrawing;
     return cell;
   }
-  bool operator==(const ShownCell&) const = default;
+  bool operator==(const ShownCell& other) const {
+    return std::bit_cast<uint32_t>(*this) == std::bit_cast<uint32_t>(other);
+  }
 
  private:
   static constexpr uint16_t kBold = 1 << 12;
@@ -93,7 +96,8 @@ class ShownCell {
   uint16_t look_;
 };
 
-static_assert(sizeof(ShownCell) == 4 && std::is_trivially_default_constructible_v<ShownCell>);
+static_assert(sizeof(ShownCell) == 4 && std::is_trivially_default_constructible_v<ShownCell> &&
+              std::has_unique_object_representations_v<ShownCell>);
 
 using Frame = std::array<ShownCell, kScreenRows * kScreenColumns>;
 
@@ -138,7 +142,11 @@ class ScreenWriter {
   void SetPen(const Pen& pen, std::string& out);
   void SetLineDrawing(bool on, std::string& out);
   void AppendGlyph(const ShownCell& cell, std::string& out) const;
-  // The frame's cell there.
+  // The next cell of a run: ASCII in the pen and outside the set of the one before, with the
+  // cursor after it, and not the bottom right cell (see Put). Written as it is.
+  bool ContinuesRun(Position at, const ShownCell& cell) const;
+  void MoveCursorPast(Position at);
+  // The frame's cell there, from wherever the cursor is.
   void Put(Position at, const Frame& frame, std::string& out);
 
   TerminalControls controls_;
