@@ -48,7 +48,8 @@ bool g_suspendRequested = false;
 bool g_continued = false;
 bool g_resized = false;
 // What the fatal handlers need; they can reach nothing else.
-int g_terminalFd = -1;
+// Read only once modes were saved from it.
+int g_terminalFd = 0;
 volatile sig_atomic_t g_modesSaved = 0;
 termios g_savedModes{};
 // The fatal signals' handlers from before, in the order of kFatal.
