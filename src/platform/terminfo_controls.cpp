@@ -168,6 +168,13 @@ std::string AnsiCursorAddress(int row0, int column0) {
   return std::string(bytes, at);
 }
 
+// The cursor address, or nothing when the terminal cannot place it.
+std::function<std::string(int, int)> MoveToOf(std::string pattern) {
+  if (IsAnsiCursorAddress(pattern)) return AnsiCursorAddress;
+  if (pattern.empty()) return {};
+  return Remembered(std::move(pattern));
+}
+
 // A capability of one parameter, or nothing when the terminal lacks it.
 std::function<std::string(int)> WithOne(std::string pattern) {
   if (pattern.empty()) return {};
@@ -212,35 +219,34 @@ PaletteDepth PaletteDepthOf(const TerminfoEntry& entry) {
 
 TerminalControls ControlsOf(const TerminfoEntry& entry, PaletteDepth depth) {
   const auto plain = [&entry](const char* name) { return WithoutDelays(entry.String(name)); };
-  TerminalControls controls;
-  if (std::string cursorAddress = entry.String("cup"); IsAnsiCursorAddress(cursorAddress)) {
-    controls.moveTo = AnsiCursorAddress;
-  } else if (!cursorAddress.empty()) {
-    controls.moveTo = Remembered(std::move(cursorAddress));
-  }
   std::string column = entry.String("hpa");
   std::string foreground = entry.String("setaf");
   std::string background = entry.String("setab");
-  controls.repeatable = !KeepsState(column) && !KeepsState(foreground) && !KeepsState(background);
-  controls.moveToColumn = WithOne(std::move(column));
-  if (depth != PaletteDepth::None) {
-    controls.foreground = WithOne(std::move(foreground));
-    controls.background = WithOne(std::move(background));
-  }
-  controls.clearScreen = plain("clear");
-  controls.normal = plain("sgr0");
-  controls.bold = plain("bold");
-  controls.blink = plain("blink");
-  controls.reverse = plain("rev");
-  controls.autoMarginsOff = plain("rmam");
-  controls.autoMarginsOn = plain("smam");
-  controls.eraseWithBackground = entry.Flag("bce");
-  controls.autoMargins = entry.Flag("am");
-  controls.waitsAtMargin = entry.Flag("xenl");
+  const bool repeatable = !KeepsState(column) && !KeepsState(foreground) && !KeepsState(background);
+  const bool colours = depth != PaletteDepth::None;
+  // Each control made in its place.
+  TerminalControls controls{
+      .moveTo = MoveToOf(entry.String("cup")),
+      .moveToColumn = WithOne(std::move(column)),
+      .foreground = colours ? WithOne(std::move(foreground)) : nullptr,
+      .background = colours ? WithOne(std::move(background)) : nullptr,
+      .repeatable = repeatable,
+      .clearScreen = plain("clear"),
+      .normal = plain("sgr0"),
+      .bold = plain("bold"),
+      .blink = plain("blink"),
+      .reverse = plain("rev"),
+      .autoMarginsOff = plain("rmam"),
+      .autoMarginsOn = plain("smam"),
+      .eraseWithBackground = entry.Flag("bce"),
+      .autoMargins = entry.Flag("am"),
+      .waitsAtMargin = entry.Flag("xenl"),
+      .lineDrawingOn = plain("smacs"),
+      .lineDrawingOff = plain("rmacs"),
+      .lineDrawingEnable = {},  // below, with the set's characters
+  };
   // acsc pairs each VT100 line-drawing name with the character that shows it on this terminal.
   const std::string pairs = entry.String("acsc");
-  controls.lineDrawingOn = plain("smacs");
-  controls.lineDrawingOff = plain("rmacs");
   if (pairs.empty() || controls.lineDrawingOn.empty() || controls.lineDrawingOff.empty()) {
     controls.lineDrawingOn.clear();
     controls.lineDrawingOff.clear();
