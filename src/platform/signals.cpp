@@ -47,8 +47,8 @@ int g_terminationSignal = 0;
 bool g_suspendRequested = false;
 bool g_continued = false;
 bool g_resized = false;
-// What the fatal handlers need; they can reach nothing else.
-// Read only once modes were saved from it.
+// What the fatal handlers need; they can reach nothing else. The descriptor is read only once
+// modes were saved from it: it needs no value of its own before (and none in the data section).
 int g_terminalFd = 0;
 volatile sig_atomic_t g_modesSaved = 0;
 termios g_savedModes{};
