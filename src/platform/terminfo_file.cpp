@@ -190,7 +190,7 @@ std::optional<TerminfoFile> TerminfoFile::Parse(std::string bytes) {
   entry.stringOffsets_ = take(stringCount, 2);
   entry.strings_ = take(tableSize, 1);
   if (!in.Ok()) return std::nullopt;
-  entry.names_ = std::string(names.substr(0, names.find('\0')));
+  entry.names_ = partOf(names.substr(0, names.find('\0')));
 
   // The extended capabilities, where the file has them: flags, numbers and strings, then the
   // names of all of them, whose texts follow the strings' in the table.

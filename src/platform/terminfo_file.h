@@ -29,7 +29,7 @@ class TerminfoFile final : public TerminfoEntry {
   bool Flag(const char* name) const override;
   int Number(const char* name) const override;
   // The entry's names, "xterm-256color|xterm with 256 colors".
-  const std::string& Names() const { return names_; }
+  std::string_view Names() const { return View(names_); }
 
  private:
   // Where a part of the file lies in its bytes, which are kept: a capability is read from them
@@ -47,7 +47,7 @@ class TerminfoFile final : public TerminfoEntry {
   int ExtendedIndex(Kind kind, std::string_view name) const;
 
   std::string bytes_;
-  std::string names_;
+  Part names_;
   // Where the last flag, number and string asked for stood in curses' tables of names.
   mutable std::array<int, 3> lastFound_{-1, -1, -1};
   size_t numberWidth_ = 2;
