@@ -46,33 +46,39 @@ constexpr std::array<KeySequence, 35> kAlternativeKeySequences = {{
 }  // namespace
 
 KeySequences::KeySequences(const TerminfoEntry& entry) {
+  const auto add = [this](std::string_view bytes, int code) {
+    // A key of one byte below 0x20 or DEL is read as that byte (Enter, Tab, Backspace, ...).
+    if (bytes.size() < 2) return;
+    keys_.push_back({static_cast<uint32_t>(sequences_.size()), static_cast<uint32_t>(bytes.size()), code});
+    sequences_ += bytes;
+  };
   // The entry's own forms first: they win over the alternatives.
-  for (const NamedKey& key : kNamedKeys) keys_.emplace_back(entry.String(key.capability), key.code);
-  keys_.emplace_back(entry.String("kent"), KEY_ENTER);
-  keys_.emplace_back(entry.String("kbs"), KEY_BACKSPACE);
-  for (const KeySequence& key : kAlternativeKeySequences) keys_.emplace_back(key.bytes, key.code);
+  for (const NamedKey& key : kNamedKeys) add(entry.String(key.capability), key.code);
+  add(entry.String("kent"), KEY_ENTER);
+  add(entry.String("kbs"), KEY_BACKSPACE);
+  for (const KeySequence& key : kAlternativeKeySequences) add(key.bytes, key.code);
   // Every other key of the entry is recognised too, so that its sequence goes whole; the mouse's
   // reports are read apart.
   for (size_t i = 0; strnames[i] != nullptr; ++i) {
     const std::string_view name = strnames[i];
     if (name.empty() || name[0] != 'k' || name == "kmous") continue;
-    keys_.emplace_back(entry.String(strnames[i]), kUnusedKey);
+    add(entry.String(strnames[i]), kUnusedKey);
   }
-  // A key of one byte below 0x20 or DEL is read as that byte (Enter, Tab, Backspace, ...).
-  std::erase_if(keys_, [](const auto& key) { return key.first.size() < 2; });
-  std::stable_sort(keys_.begin(), keys_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  keys_.erase(std::unique(keys_.begin(), keys_.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+  // Places and codes are sorted, not the strings: the sequences stay where they are.
+  std::stable_sort(keys_.begin(), keys_.end(), [this](const Key& a, const Key& b) { return Sequence(a) < Sequence(b); });
+  keys_.erase(std::unique(keys_.begin(), keys_.end(),
+                          [this](const Key& a, const Key& b) { return Sequence(a) == Sequence(b); }),
               keys_.end());
 }
 
 KeySequences::Match KeySequences::Find(const std::string& bytes, int& code) const {
   const auto at = std::lower_bound(keys_.begin(), keys_.end(), bytes,
-                                   [](const auto& key, const std::string& text) { return key.first < text; });
-  if (at == keys_.end() || at->first.compare(0, bytes.size(), bytes) != 0) return Match::None;
-  if (at->first.size() != bytes.size()) return Match::Prefix;
-  code = at->second;
+                                   [this](const Key& key, const std::string& text) { return Sequence(key) < text; });
+  if (at == keys_.end() || !Sequence(*at).starts_with(bytes)) return Match::None;
+  if (at->size != bytes.size()) return Match::Prefix;
+  code = at->code;
   const auto next = at + 1;
-  const bool longer = next != keys_.end() && next->first.compare(0, bytes.size(), bytes) == 0;
+  const bool longer = next != keys_.end() && Sequence(*next).starts_with(bytes);
   return longer ? Match::WholeAndPrefix : Match::Whole;
 }
 

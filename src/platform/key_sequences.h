@@ -4,8 +4,9 @@
 // starts no key's sequence passes at once; the start of one is held until the rest shows which
 // key it is, or that it is none.
 
+#include <cstdint>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "platform/terminfo_controls.h"
@@ -32,8 +33,17 @@ class KeySequences {
   Match Find(const std::string& bytes, int& code) const;
   void Resolve(std::vector<int>& codes);
 
+  // A key's sequence, kept in sequences_, and its code.
+  struct Key {
+    uint32_t at;
+    uint32_t size;
+    int code;
+  };
+  std::string_view Sequence(const Key& key) const { return std::string_view(sequences_.data() + key.at, key.size); }
+
+  std::string sequences_;
   // Sorted by sequence; the first of two with one sequence wins.
-  std::vector<std::pair<std::string, int>> keys_;
+  std::vector<Key> keys_;
   std::string held_;
 };
 
