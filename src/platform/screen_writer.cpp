@@ -117,7 +117,20 @@ ScreenWriter::ScreenWriter(TerminalControls controls)
       normalLeavesLineDrawing_(!controls_.lineDrawingOff.empty() &&
                                controls_.normal.find(controls_.lineDrawingOff) != std::string::npos) {}
 
+Frame& ScreenWriter::FrameToFill() {
+  if (!filling_) filling_ = std::make_unique_for_overwrite<Frame>();
+  filled_ = true;
+  return *filling_;
+}
+
 std::string ScreenWriter::Update(const Frame& frame, const CursorPlace& cursor) {
+  FrameToFill() = frame;
+  return Update(cursor);
+}
+
+std::string ScreenWriter::Update(const CursorPlace& cursor) {
+  if (!HasFrame()) return {};
+  const Frame& frame = filled_ ? *filling_ : *shown_;
   std::string out;
   // After a clear each cell shows the same: what it erases to.
   std::optional<ShownCell> erased;
@@ -132,7 +145,7 @@ std::string ScreenWriter::Update(const Frame& frame, const CursorPlace& cursor) 
     for (int column0 = 0; column0 < kScreenColumns; ++column0) {
       const size_t at = Index(row0, column0);
       const ShownCell& wanted = frame[at];
-      if (erased ? wanted == *erased : known_ && shown_[at] == wanted) continue;
+      if (erased ? wanted == *erased : known_ && (*shown_)[at] == wanted) continue;
       const Position here{row0, column0};
       if (ContinuesRun(here, wanted)) {
         run[runLength++] = static_cast<char>(wanted.glyph());
@@ -150,7 +163,10 @@ std::string ScreenWriter::Update(const Frame& frame, const CursorPlace& cursor) 
            frame, out);
   }
   // Even a bottom right cell left out is taken as drawn: no later frame would do better.
-  shown_ = frame;
+  if (filled_) {
+    std::swap(filling_, shown_);
+    filled_ = false;
+  }
   known_ = true;
   return out;
 }
@@ -176,7 +192,7 @@ std::optional<Pen> ScreenWriter::ClearingPen(const Frame& frame) const {
   int changed = kCells;
   if (known_) {
     changed = 0;
-    for (size_t i = 0; i < shown_.size(); ++i) changed += shown_[i] != frame[i] ? 1 : 0;
+    for (size_t i = 0; i < frame.size(); ++i) changed += (*shown_)[i] != frame[i] ? 1 : 0;
   }
   // A small change is never cheaper by clearing; this spares counting the rest.
   if (changed < kCells / 4) return std::nullopt;

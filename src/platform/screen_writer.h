@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -112,7 +113,17 @@ class ScreenWriter {
  public:
   explicit ScreenWriter(TerminalControls controls);
 
-  // The bytes that show the frame, with the cursor left at its place when it is visible.
+  // The frame the next update draws, to be filled in place, every cell of it. The writer keeps
+  // two: once drawn, the one filled is what the terminal shows, without a copy, and the other
+  // (made on the first fill after the first frame) is the next to fill.
+  Frame& FrameToFill();
+  // Whether a frame was ever filled, so that there is something to draw.
+  bool HasFrame() const { return filled_ || shown_ != nullptr; }
+
+  // The bytes that show the frame filled last, with the cursor left at its place when it is
+  // visible; drawn again from nothing after Forget.
+  std::string Update(const CursorPlace& cursor);
+  // The same for a frame of the caller's own, copied in.
   std::string Update(const Frame& frame, const CursorPlace& cursor);
 
   // What the terminal shows is no longer known (it was resized, or something else drew on it):
@@ -152,9 +163,12 @@ class ScreenWriter {
   TerminalControls controls_;
   // Some terminals' normal pen takes the line-drawing set away too.
   bool normalLeavesLineDrawing_ = false;
-  // What each cell shows, where known_: not filled in before the first update, and not compared
-  // after a clear.
-  Frame shown_;
+  // Made for overwriting: every cell is filled before it is read.
+  std::unique_ptr<Frame> filling_;
+  // Whether filling_ was handed out since the last update: the frame to draw.
+  bool filled_ = false;
+  // The frame drawn last; what each cell shows where known_ (not compared after a clear).
+  std::unique_ptr<Frame> shown_;
   bool known_ = false;
   // Unknown until the first update sets it.
   std::optional<Pen> pen_;

@@ -180,10 +180,9 @@ class TtyTerminal::Session {
   // Looked up once: screens show and hide the cursor as they go.
   std::string showCursor_;
   std::string hideCursor_;
-  // The grid is drawn by the writer, straight to the terminal in one write a frame.
+  // The grid is drawn by the writer, into its own frame, straight to the terminal in one write
+  // a frame.
   std::optional<ScreenWriter> writer_;
-  // Made for overwriting: every cell is filled before it is read.
-  std::unique_ptr<Frame> frame_;
   CursorPlace cursor_;
   std::optional<bool> cursorShown_;
   bool resized_ = false;
@@ -280,20 +279,19 @@ void TtyTerminal::Session::Show(const CellGrid& grid, int cursorRow, int cursorC
   // No frame goes out after a signal that ends the run, whenever it came.
   signals_.Collect();
   TakeSignals();
-  if (!frame_) frame_ = std::make_unique_for_overwrite<Frame>();
-  FillFrame(grid, depth_, narrow_, *writer_, *frame_);
+  FillFrame(grid, depth_, narrow_, *writer_, writer_->FrameToFill());
   cursor_ = CursorPlace{cursorRow, cursorColumn, cursorVisible};
   CatchUpWithResize();
   Present();
 }
 
 void TtyTerminal::Session::Present() {
-  if (!frame_) return;
+  if (!writer_->HasFrame()) return;
   // Behind what is pending of the take-over, in the one write.
   std::string& out = pendingOutput_;
   // The cursor would be seen jumping from cell to cell while they are drawn.
   if (!cursor_.visible) ShowCursor(false, out);
-  out += writer_->Update(*frame_, cursor_);
+  out += writer_->Update(cursor_);
   ShowCursor(cursor_.visible, out);
   Send({});
   StartInput();

@@ -98,6 +98,27 @@ TEST_F(ListOnScreen, AfterForgettingTheScreenEverythingIsDrawnAgainFromAClearOne
   EXPECT_NE(bytes.find("WINDOW"), std::string::npos);
 }
 
+// The writer's own frame, filled in place: drawn once, and again whole only once forgotten.
+TEST(ScreenWriterTest, TheFrameFilledInPlaceIsDrawnAndDrawnAgainAfterForgetting) {
+  ScreenWriter writer(AnsiControls());
+  EXPECT_FALSE(writer.HasFrame());
+  EXPECT_EQ(writer.Update(kHidden), "") << "nothing filled, nothing to draw";
+  Frame& frame = writer.FrameToFill();
+  frame = BlankFrame();
+  Put(frame, 2, 3, U"ab", kGreen);
+  ASSERT_TRUE(writer.HasFrame());
+  const std::string first = writer.Update(kHidden);
+  EXPECT_EQ(first, "\x1b[m\x1b[37m\x1b[40m\x1b[H\x1b[2J\x1b[2;3H\x1b[92mab");
+  EXPECT_EQ(writer.Update(kHidden), "") << "the frame drawn is what the terminal shows";
+  writer.Forget();
+  EXPECT_EQ(writer.Update(kHidden), first) << "the last frame, drawn again from nothing";
+  // The next frame to fill starts with anything in it: every cell is written.
+  Frame& next = writer.FrameToFill();
+  next = BlankFrame();
+  Put(next, 2, 3, U"ac", kGreen);
+  EXPECT_EQ(writer.Update(kHidden), "\x1b[4Gc");
+}
+
 TEST(ScreenWriterTest, AttributesAreTurnedOffTogetherAndTheColoursSetAgain) {
   ScreenWriter writer(AnsiControls());
   Frame frame = BlankFrame();
