@@ -17,6 +17,9 @@ void Fill(const CellGrid& grid, PaletteDepth depth, const ScreenWriter& writer, 
   // Cells mostly share the colours of the one before: the pen is made again only when they change.
   int penKey = -1;
   ShownCell blank(u' ', Pen{});
+  // A narrow glyph is looked up again only when the byte changes: most cells are blank.
+  int narrowByte = -1;
+  NarrowGlyph narrow;
   for (size_t at = 0; at < cells.size(); ++at) {
     const Cell& cell = cells[at];
     bool boxed = false;
@@ -29,9 +32,12 @@ void Fill(const CellGrid& grid, PaletteDepth depth, const ScreenWriter& writer, 
       penKey = key;
     }
     if constexpr (kNarrow) {
-      NarrowGlyph glyph = NarrowGlyphFor(cell.glyph, true);
-      if (glyph.lineDrawing && !writer.HasLineDrawing(glyph.glyph)) glyph = NarrowGlyphFor(cell.glyph, false);
-      frame[at] = blank.WithGlyph(static_cast<char16_t>(glyph.glyph), glyph.lineDrawing);
+      if (cell.glyph != narrowByte) {
+        narrow = NarrowGlyphFor(cell.glyph, true);
+        if (narrow.lineDrawing && !writer.HasLineDrawing(narrow.glyph)) narrow = NarrowGlyphFor(cell.glyph, false);
+        narrowByte = cell.glyph;
+      }
+      frame[at] = blank.WithGlyph(static_cast<char16_t>(narrow.glyph), narrow.lineDrawing);
     } else {
       frame[at] = blank.WithGlyph(static_cast<char16_t>(Cp437Glyph(cell.glyph)));
     }
