@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 
 namespace xq {
@@ -25,14 +26,17 @@ constexpr uint64_t TerminfoNameKey(std::string_view name) {
 
 struct TerminfoPlace {
   constexpr TerminfoPlace(std::string_view name, TerminfoTable in, int16_t at)
-      : key(TerminfoNameKey(name)), table(in), index(at) {}
+      : key(TerminfoNameKey(name)), table(in), index(at) {
+    // Made at compile time: a name too long for its key stops the build here.
+    if (name.size() > 8) throw std::length_error("a terminfo name longer than eight characters");
+  }
   uint64_t key;
   TerminfoTable table;
   // The index in its table; -1 for an extended one.
   int16_t index;
 };
 
-// Sorted by name.
+// Sorted by name, each once.
 inline constexpr auto kTerminfoPlaces = std::to_array<TerminfoPlace>({
     {"XM", TerminfoTable::Extended, -1},    {"acsc", TerminfoTable::Strings, 146},
     {"am", TerminfoTable::Flags, 1},        {"bce", TerminfoTable::Flags, 28},
@@ -65,8 +69,11 @@ inline constexpr auto kTerminfoPlaces = std::to_array<TerminfoPlace>({
     {"smcup", TerminfoTable::Strings, 28},  {"smkx", TerminfoTable::Strings, 89},
     {"xenl", TerminfoTable::Flags, 4},
 });
-static_assert(std::is_sorted(kTerminfoPlaces.begin(), kTerminfoPlaces.end(),
-                             [](const TerminfoPlace& a, const TerminfoPlace& b) { return a.key < b.key; }));
+static_assert(std::adjacent_find(kTerminfoPlaces.begin(), kTerminfoPlaces.end(), [](const TerminfoPlace& a,
+                                                                                  const TerminfoPlace& b) {
+                return a.key >= b.key;
+              }) == kTerminfoPlaces.end(),
+              "sorted by name, each name once");
 
 // The place of a name the module asks for; nothing for any other.
 constexpr const TerminfoPlace* KnownTerminfoPlace(std::string_view name) {
