@@ -27,30 +27,40 @@ struct BlankCells {
 
 // The pen that most blank cells of the frame are drawn with, attributes aside, so that a clear
 // leaves the most cells finished; of pens drawn as often, the one met first.
+// Each blank cell counted with those equal to it: a pen without attributes is its two colours,
+// and the line-drawing set is kept apart only to tell what a clear leaves.
+struct SameBlanks {
+  ShownCell blank;
+  int cells = 0;
+};
+
+// Where cells equal to blank are counted. Not inlined: in the loop over the cells the compiler
+// would otherwise keep the vector's bookkeeping up to date at every cell.
+[[gnu::noinline]] int& CountOf(const ShownCell& blank, std::vector<SameBlanks>& counts) {
+  auto counted =
+      std::find_if(counts.begin(), counts.end(), [&](const SameBlanks& entry) { return entry.blank == blank; });
+  return counted != counts.end() ? counted->cells : counts.emplace_back(SameBlanks{blank}).cells;
+}
+
 BlankCells CommonBlankPen(const Frame& frame) {
-  // Each blank cell counted with those equal to it: a pen without attributes is its two colours,
-  // and the line-drawing set is kept apart only to tell what a clear leaves.
-  struct SameBlanks {
-    ShownCell blank;
-    int cells = 0;
-  };
   std::vector<SameBlanks> counts;
-  counts.reserve(8);
-  // Blank cells come in runs, often of the same blank between texts: the last one counted, and
-  // where.
+  // Blank cells come in runs, often of the same blank between texts: the last one counted,
+  // where, and how many like it were met since it was looked up.
   ShownCell lastBlank;
   int* last = nullptr;
+  int met = 0;
   for (const ShownCell& cell : frame) {
-    if (last == nullptr || !(cell == lastBlank)) {
-      if (!cell.PlainBlank()) continue;
-      auto counted =
-          std::find_if(counts.begin(), counts.end(), [&](const SameBlanks& entry) { return entry.blank == cell; });
-      if (counted == counts.end()) counted = counts.insert(counts.end(), SameBlanks{cell});
-      last = &counted->cells;
-      lastBlank = cell;
+    if (last != nullptr && cell == lastBlank) {
+      ++met;
+      continue;
     }
-    ++*last;
+    if (!cell.PlainBlank()) continue;
+    if (last != nullptr) *last += met;
+    last = &CountOf(cell, counts);
+    lastBlank = cell;
+    met = 1;
   }
+  if (last != nullptr) *last += met;
   // Then by pen, in the order first met.
   std::vector<BlankCells> byPen;
   for (const SameBlanks& same : counts) {
