@@ -50,9 +50,9 @@ struct TerminalControls {
   std::string lineDrawingEnable;
 };
 
-// Four bytes, compared as one number, and made without being filled in: a frame and the
-// writer's copy of it are 2,000 cells each, first touched at the start and compared at every
-// update. The pen and the set are packed into 16 bits ("the look"), colours from -1 to 62.
+// Four bytes, compared as one number, and made without being filled in: the frame filled and
+// the one shown are 2,000 cells each, first touched at the start and compared at every update.
+// The pen and the set are packed into 16 bits ("the look"), colours from -1 to 62.
 class ShownCell {
  public:
   // Not filled in: a frame's cells are all written before any is read.
