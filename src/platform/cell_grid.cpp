@@ -6,6 +6,28 @@ namespace {
 int CellIndex(int row, int column) { return (row - 1) * kScreenColumns + (column - 1); }
 }  // namespace
 
+void CellGrid::PutRun(int row, int column, std::string_view glyphs, uint8_t foreground, uint8_t background) {
+  if (row < 1 || row > kScreenRows || column > kScreenColumns) return;
+  if (column < 1) {
+    const size_t outside = static_cast<size_t>(1 - column);
+    if (outside >= glyphs.size()) return;
+    glyphs.remove_prefix(outside);
+    column = 1;
+  }
+  glyphs = glyphs.substr(0, static_cast<size_t>(kScreenColumns - column + 1));
+  Cell* target = &cells_[CellIndex(row, column)];
+  bool changed = false;
+  for (const char byte : glyphs) {
+    const Cell cell{static_cast<uint8_t>(byte), foreground, background};
+    if (*target != cell) {
+      *target = cell;
+      changed = true;
+    }
+    ++target;
+  }
+  if (changed) ++version_;
+}
+
 const Cell& CellGrid::At(int row, int column) const {
   static const Cell outside{};
   if (!Contains(row, column)) return outside;

@@ -5,6 +5,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace xq {
@@ -36,6 +37,9 @@ class CellGrid {
     target = cell;
     ++version_;
   }
+  // A text's bytes from row and column on, in one colour; the cells outside the grid are
+  // dropped. Driver texts are drawn this way, a run at a time rather than cell by cell.
+  void PutRun(int row, int column, std::string_view glyphs, uint8_t foreground, uint8_t background);
   const Cell& At(int row, int column) const;
   // Row by row from the top left.
   const std::array<Cell, kScreenRows * kScreenColumns>& Cells() const { return cells_; }

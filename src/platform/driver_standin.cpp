@@ -83,7 +83,7 @@ void DriverStandIn::DrawTextIn(std::span<DriverArg> args, bool plain) {
   if (args.size() < 3 || !args[0].IsText()) throw DriverFault{plain ? StandInEntries::kDrawPlainText : StandInEntries::kDrawText};
   const std::string& text = args[0].Text();
   const int row = args[1].Number();
-  int column = args[2].Number();
+  const int column = args[2].Number();
   uint8_t background = 0;
   uint8_t foreground = kPlainTextForeground;
   if (!plain) {
@@ -91,10 +91,7 @@ void DriverStandIn::DrawTextIn(std::span<DriverArg> args, bool plain) {
     foreground = static_cast<uint8_t>(NumberAt(args, 4) & 15);
   }
   // Driver text is clipped at the right edge; it never wraps onto the next row.
-  for (char byte : text) {
-    if (column > kScreenColumns) break;
-    grid_.Put(row, column++, Cell{static_cast<uint8_t>(byte), foreground, background});
-  }
+  grid_.PutRun(row, column, text, foreground, background);
 }
 
 void DriverStandIn::DrawLine(std::span<DriverArg> args) {
