@@ -38,12 +38,14 @@ void ClearToEndOfRow(Module& m) {
 }
 
 void PutText(Module& m) {
-  m.driver.Call(m.block.entryDrawText, {m.text.workText, Ref{m.text.textRow}, Ref{m.text.textColumn},
-                                        Ref{m.text.textBackground}, Ref{m.text.textForeground}, 1});
+  // The arguments are built here rather than copied from a list: a screen is drawn with a call a text.
+  DriverArg args[] = {m.text.workText,           Ref{m.text.textRow},        Ref{m.text.textColumn},
+                      Ref{m.text.textBackground}, Ref{m.text.textForeground}, 1};
+  m.driver.Call(m.block.entryDrawText, args);
 }
 
-void PutTextAt(Module& m, std::string text, int row, int column, int foreground, int background) {
-  m.text.workText = std::move(text);
+void PutTextAt(Module& m, std::string_view text, int row, int column, int foreground, int background) {
+  m.text.workText.assign(text);
   m.text.textRow = ToInt16(row);
   m.text.textColumn = ToInt16(column);
   m.text.textBackground = ToInt16(background);

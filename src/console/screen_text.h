@@ -3,6 +3,7 @@
 // console, and drawing texts at a row and column through the resident driver.
 
 #include <string>
+#include <string_view>
 
 #include "module/module.h"
 #include "platform/pc_colours.h"
@@ -20,7 +21,7 @@ void PutText(Module& m);
 void PutPlainText(Module& m);
 
 // Sets workText, the position and the colours, then PutText.
-void PutTextAt(Module& m, std::string text, int row, int column, int foreground, int background = kBlack);
+void PutTextAt(Module& m, std::string_view text, int row, int column, int foreground, int background = kBlack);
 
 // Console printing of a number: its console text followed by one blank.
 void PrintNumber(Module& m, int value);
