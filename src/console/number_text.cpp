@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <limits>
 
 namespace xq {
 
@@ -32,7 +34,10 @@ int DigitCount(int value) {
 }
 
 std::string NumberText(int value) {
-  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+  // A blank stands where the sign of a negative number would be.
+  char text[1 + std::numeric_limits<int>::digits10 + 1] = {' '};
+  char* const digits = value < 0 ? text : text + 1;
+  return std::string(text, std::to_chars(digits, std::end(text), value).ptr);
 }
 
 std::string NumberText(float value) {

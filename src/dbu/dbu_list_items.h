@@ -15,9 +15,10 @@ ListItems DbuListItems();
 
 // What the DBU list shows of one line: the text before its first comma, as a name and a
 // description split at the first "/". Nothing when the line has no comma or the name is empty.
+// Both are views into the line.
 struct DbuListEntry {
-  std::string name;
-  std::string description;
+  std::string_view name;
+  std::string_view description;
   bool operator==(const DbuListEntry&) const = default;
 };
 inline constexpr std::size_t kDbuNameCells = 6;

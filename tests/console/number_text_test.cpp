@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,8 @@ TEST(NumberText, IntegersGetALeadingBlankWhenNotNegative) {
   EXPECT_EQ(NumberText(0), " 0");
   EXPECT_EQ(NumberText(-5), "-5");
   EXPECT_EQ(NumberText(-32768), "-32768");
+  EXPECT_EQ(NumberText(std::numeric_limits<int>::max()), " 2147483647");
+  EXPECT_EQ(NumberText(std::numeric_limits<int>::min()), "-2147483648");
 }
 
 TEST(NumberText, SinglesAreWrittenAsTheConsolePrintsThem) {
