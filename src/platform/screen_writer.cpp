@@ -1,6 +1,7 @@
 #include "platform/screen_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <string_view>
 #include <utility>
@@ -74,13 +75,19 @@ BlankCells CommonBlankPen(const Frame& frame) {
                            [](const BlankCells& a, const BlankCells& b) { return a.cells < b.cells; });
 }
 
+// The control filled in with value into its slot of known: not inlined, so that the slot's
+// common case, filled already, is the little that is.
+[[gnu::noinline]] void FillSlot(const std::function<std::string(int)>& control, int value, std::string& slot) {
+  slot = control(value);
+}
+
 // The control filled in with value, from its slot in known once it has been filled there (each
 // time anew where the control is not repeatable).
 template <size_t N>
 const std::string& Remembered(const std::function<std::string(int)>& control, std::array<std::string, N>& known,
                               size_t value, bool repeatable) {
   std::string& slot = known[value];
-  if (slot.empty() || !repeatable) slot = control(static_cast<int>(value));
+  if (slot.empty() || !repeatable) FillSlot(control, static_cast<int>(value), slot);
   return slot;
 }
 
@@ -94,6 +101,15 @@ void AppendFilled(const std::function<std::string(int)>& control, std::array<std
     out += control(value);
   }
 }
+
+// The digits of a number from 0 up.
+size_t DigitsOf(int number) {
+  size_t digits = 1;
+  for (; number >= 10; number /= 10) ++digits;
+  return digits;
+}
+
+size_t AnsiCursorAddressLength(int row0, int column0) { return DigitsOf(row0 + 1) + DigitsOf(column0 + 1) + 4; }
 
 }  // namespace
 
@@ -119,6 +135,18 @@ void AppendUtf8(char32_t codePoint, std::string& out) {
     byte(0x80 | (codePoint & 0x3F));
   }
   out.append(bytes, size);
+}
+
+void AppendAnsiCursorAddress(int row0, int column0, std::string& out) {
+  // Written in place and appended at once. A number takes 11 characters at most.
+  char bytes[28];
+  bytes[0] = '\033';
+  bytes[1] = '[';
+  char* at = std::to_chars(bytes + 2, bytes + 13, row0 + 1).ptr;
+  *at++ = ';';
+  at = std::to_chars(at, at + 11, column0 + 1).ptr;
+  *at++ = 'H';
+  out.append(bytes, at);
 }
 
 ScreenWriter::ScreenWriter(TerminalControls controls)
@@ -259,19 +287,38 @@ void ScreenWriter::Put(Position at, const Frame& frame, std::string& out) {
 void ScreenWriter::MoveTo(Position target, const Frame& frame, std::string& out) {
   if (cursor_ == target) return;
   // The shortest way there: the cursor address, or on the same row the column move or the cells
-  // between written again; of ways as short, the first.
-  const std::string address = controls_.moveTo(target.row0, target.column0);
-  std::string_view move = address;
+  // between written again; of ways as short, the first. The ANSI address is made only when sent.
+  std::string address;
+  size_t shortest = 0;
+  if (controls_.ansiCursorAddress) {
+    shortest = AnsiCursorAddressLength(target.row0, target.column0);
+  } else {
+    address = controls_.moveTo(target.row0, target.column0);
+    shortest = address.size();
+  }
+  const std::string* column = nullptr;
   std::string again;
+  bool rewrite = false;
   if (cursor_ && cursor_->row0 == target.row0) {
     if (controls_.moveToColumn) {
-      const std::string& column =
+      const std::string& filled =
           Remembered(controls_.moveToColumn, columnMoves_, static_cast<size_t>(target.column0), controls_.repeatable);
-      if (!column.empty() && column.size() < move.size()) move = column;
+      if (!filled.empty() && filled.size() < shortest) {
+        column = &filled;
+        shortest = filled.size();
+      }
     }
-    if (RewriteUpTo(target, frame, again) && again.size() < move.size()) move = again;
+    rewrite = RewriteUpTo(target, frame, again) && again.size() < shortest;
   }
-  out += move;
+  if (rewrite) {
+    out += again;
+  } else if (column != nullptr) {
+    out += *column;
+  } else if (controls_.ansiCursorAddress) {
+    AppendAnsiCursorAddress(target.row0, target.column0, out);
+  } else {
+    out += address;
+  }
   cursor_ = target;
 }
 

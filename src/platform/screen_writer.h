@@ -22,6 +22,9 @@ namespace xq {
 // function is a control the terminal lacks. Rows and columns count from 0.
 struct TerminalControls {
   std::function<std::string(int row0, int column0)> moveTo;
+  // moveTo gives the ANSI cursor address ("\033[row;columnH", counting from 1): the writer then
+  // knows its length without making it, and writes it only when it is the shortest move.
+  bool ansiCursorAddress = false;
   std::function<std::string(int column0)> moveToColumn;
   std::function<std::string(int colour)> foreground;
   std::function<std::string(int colour)> background;
@@ -185,5 +188,8 @@ class ScreenWriter {
 
 // A code point as UTF-8, the terminal's character set.
 void AppendUtf8(char32_t codePoint, std::string& out);
+
+// The ANSI cursor address of a place on the screen (rows and columns from 0, as moveTo takes them).
+void AppendAnsiCursorAddress(int row0, int column0, std::string& out);
 
 }  // namespace xq

@@ -158,14 +158,9 @@ bool IsAnsiCursorAddress(std::string_view pattern) {
 }
 
 std::string AnsiCursorAddress(int row0, int column0) {
-  // Written in place and made a string once, short enough to stay inside it: no allocation.
-  // A number takes 11 characters at most.
-  char bytes[32] = "\033[";
-  char* at = std::to_chars(bytes + 2, bytes + 13, row0 + 1).ptr;
-  *at++ = ';';
-  at = std::to_chars(at, at + 11, column0 + 1).ptr;
-  *at++ = 'H';
-  return std::string(bytes, at);
+  std::string address;
+  AppendAnsiCursorAddress(row0, column0, address);
+  return address;
 }
 
 // The cursor address, or nothing when the terminal cannot place it.
@@ -219,6 +214,7 @@ PaletteDepth PaletteDepthOf(const TerminfoEntry& entry) {
 
 TerminalControls ControlsOf(const TerminfoEntry& entry, PaletteDepth depth) {
   const auto plain = [&entry](const char* name) { return WithoutDelays(entry.String(name)); };
+  const std::string cup = entry.String("cup");
   std::string column = entry.String("hpa");
   std::string foreground = entry.String("setaf");
   std::string background = entry.String("setab");
@@ -226,7 +222,8 @@ TerminalControls ControlsOf(const TerminfoEntry& entry, PaletteDepth depth) {
   const bool colours = depth != PaletteDepth::None;
   // Each control made in its place.
   TerminalControls controls{
-      .moveTo = MoveToOf(entry.String("cup")),
+      .moveTo = MoveToOf(cup),
+      .ansiCursorAddress = IsAnsiCursorAddress(cup),
       .moveToColumn = WithOne(std::move(column)),
       .foreground = colours ? WithOne(std::move(foreground)) : nullptr,
       .background = colours ? WithOne(std::move(background)) : nullptr,

@@ -139,10 +139,17 @@ TEST(TerminfoControls, MovesAndColoursAreWhatTheirPatternsGive) {
   for (const FakeEntry* entry : {&kXterm, &kVt100, &kLinux, &byteAddressed}) {
     SCOPED_TRACE(entry->String("cup"));
     const TerminalControls controls = ControlsOf(*entry, PaletteDepthOf(*entry));
+    // The writer writes the ANSI address itself.
+    EXPECT_EQ(controls.ansiCursorAddress, entry != &byteAddressed);
     for (int round = 0; round < 2; ++round) {
       for (int row0 = 0; row0 < kScreenRows; ++row0) {
         for (int column0 = 0; column0 < kScreenColumns; ++column0) {
           ASSERT_EQ(controls.moveTo(row0, column0), filled(entry->String("cup"), row0, column0)) << row0 << ',' << column0;
+          if (controls.ansiCursorAddress) {
+            std::string address;
+            AppendAnsiCursorAddress(row0, column0, address);
+            ASSERT_EQ(address, filled(entry->String("cup"), row0, column0)) << row0 << ',' << column0;
+          }
         }
         if (controls.moveToColumn) {
           ASSERT_EQ(controls.moveToColumn(row0), filled(entry->String("hpa"), row0));
