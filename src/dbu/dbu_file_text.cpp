@@ -7,6 +7,7 @@ namespace xq {
 std::vector<std::string> SplitDbuFile(std::string_view bytes) {
   bytes = bytes.substr(0, bytes.find(kEndOfFileMark));
   std::vector<std::string> lines;
+  lines.reserve(kMaxDbuLines);  // a file seldom holds more lines than the block
   while (!bytes.empty()) {
     const size_t end = bytes.find('\n');
     std::string_view line = bytes.substr(0, end);
