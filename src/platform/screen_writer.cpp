@@ -14,6 +14,8 @@ namespace {
 constexpr int kCells = kScreenRows * kScreenColumns;
 // Unchanged cells worth writing again rather than moving over them: a move costs 4 bytes or more.
 constexpr int kMostCellsRewritten = 4;
+// Room for a screen drawn from nothing: a full screen of text in a few colours.
+constexpr size_t kFirstFrameBytes = 4096;
 
 size_t Index(int row0, int column0) { return static_cast<size_t>(row0 * kScreenColumns + column0); }
 
@@ -169,6 +171,9 @@ std::string ScreenWriter::Update(const CursorPlace& cursor) {
   if (!HasFrame()) return {};
   const Frame& frame = filled_ ? *filling_ : *shown_;
   std::string out;
+  // A screen drawn from nothing takes a few kilobytes: room for them at once rather than in
+  // eight steps, each a copy.
+  if (!known_) out.reserve(kFirstFrameBytes);
   // After a clear each cell shows the same: what it erases to.
   std::optional<ShownCell> erased;
   if (const std::optional<Pen> blank = ClearingPen(frame)) {
