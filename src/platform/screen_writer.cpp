@@ -180,25 +180,31 @@ std::string ScreenWriter::Update(const CursorPlace& cursor) {
     Clear(*blank, out);
     erased = Erased(*blank);
   }
+  const auto unchanged = [&](size_t at) {
+    return erased ? frame[at] == *erased : known_ && (*shown_)[at] == frame[at];
+  };
   for (int row0 = 0; row0 < kScreenRows; ++row0) {
-    // The glyphs of a run, appended together when it ends.
-    char run[kScreenColumns];
-    size_t runLength = 0;
     for (int column0 = 0; column0 < kScreenColumns; ++column0) {
       const size_t at = Index(row0, column0);
-      const ShownCell& wanted = frame[at];
-      if (erased ? wanted == *erased : known_ && (*shown_)[at] == wanted) continue;
+      if (unchanged(at)) continue;
       const Position here{row0, column0};
-      if (ContinuesRun(here, wanted)) {
-        run[runLength++] = static_cast<char>(wanted.glyph());
-        MoveCursorPast(here);
+      if (!ContinuesRun(here, frame[at])) {
+        Put(here, frame, out);
         continue;
       }
+      // The changed cells from here on that continue the run too, appended together: as the
+      // cursor moves along with them, only the cells' own part of the test is made again.
+      char run[kScreenColumns];
+      size_t runLength = 0;
+      for (int next = column0; next < kScreenColumns; ++next) {
+        const size_t nextAt = Index(row0, next);
+        if (next != column0 && (unchanged(nextAt) || !FitsRun(Position{row0, next}, frame[nextAt]))) break;
+        run[runLength++] = static_cast<char>(frame[nextAt].glyph());
+      }
       out.append(run, runLength);
-      runLength = 0;
-      Put(here, frame, out);
+      column0 += static_cast<int>(runLength) - 1;
+      MoveCursorPast(Position{row0, column0});
     }
-    out.append(run, runLength);
   }
   if (cursor.visible) {
     MoveTo(Position{std::clamp(cursor.row, 1, kScreenRows) - 1, std::clamp(cursor.column, 1, kScreenColumns) - 1},
@@ -259,10 +265,13 @@ std::optional<ShownCell> ScreenWriter::Erased(const Pen& pen) const {
   return ShownCell(u' ', Pen{pen.foreground, pen.background, false, false, false});
 }
 
-bool ScreenWriter::ContinuesRun(Position at, const ShownCell& cell) const {
+bool ScreenWriter::FitsRun(Position at, const ShownCell& cell) const {
   const bool corner = at.row0 == kScreenRows - 1 && at.column0 == kScreenColumns - 1;
-  return !corner && cursor_ == at && pen_ && cell.look() == penLook_ && cell.glyph() < 0x80 &&
-         (controls_.lineDrawingOn.empty() || lineDrawing_ == false);
+  return !corner && cell.look() == penLook_ && cell.glyph() < 0x80;
+}
+
+bool ScreenWriter::ContinuesRun(Position at, const ShownCell& cell) const {
+  return cursor_ == at && pen_ && (controls_.lineDrawingOn.empty() || lineDrawing_ == false) && FitsRun(at, cell);
 }
 
 void ScreenWriter::MoveCursorPast(Position at) {

@@ -159,6 +159,8 @@ class ScreenWriter {
   // The next cell of a run: ASCII in the pen and outside the set of the one before, with the
   // cursor after it, and not the bottom right cell (see Put). Written as it is.
   bool ContinuesRun(Position at, const ShownCell& cell) const;
+  // The cell's own part of that: ASCII in the pen, not the bottom right cell.
+  bool FitsRun(Position at, const ShownCell& cell) const;
   void MoveCursorPast(Position at);
   // The frame's cell there, from wherever the cursor is.
   void Put(Position at, const Frame& frame, std::string& out);
