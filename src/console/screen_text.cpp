@@ -1,6 +1,7 @@
 #include "console/screen_text.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "console/number_text.h"
@@ -11,11 +12,20 @@ namespace xq {
 
 namespace {
 
+// Enough blanks for any part of a row, printed without making a text of them each time.
+constexpr std::array<char, kScreenColumns> kBlankRow = [] {
+  std::array<char, kScreenColumns> blanks{};
+  blanks.fill(' ');
+  return blanks;
+}();
+
+std::string_view Blanks(int count) { return {kBlankRow.data(), static_cast<size_t>(count)}; }
+
 // Column 80 is never blanked: it keeps whatever it held.
 void BlankRow(Module& m, int row) {
   m.console.SetBackground(kBlack);
   m.console.Locate(row, 1);
-  m.console.Print(std::string(kScreenColumns - 1, ' '));
+  m.console.Print(Blanks(kScreenColumns - 1));
   m.console.Locate(row, 1);
 }
 
@@ -33,7 +43,7 @@ void ClearToEndOfRow(Module& m) {
   m.console.SetBackground(kBlack);
   m.console.Locate(m.text.lineRow, m.text.lineColumn);
   const int firstColumn = std::clamp<int>(m.text.lineColumn, 1, kScreenColumns);
-  m.console.Print(std::string(kScreenColumns - firstColumn, ' '));
+  m.console.Print(Blanks(kScreenColumns - firstColumn));
   m.console.Locate(m.text.lineRow, m.text.lineColumn);
 }
 
