@@ -10,36 +10,32 @@ int16_t NumberAt(std::span<DriverArg> args, size_t index) { return index < args.
 
 }  // namespace
 
-std::span<const DriverStandIn::Entry> DriverStandIn::Entries() {
-  // Text screens are always on and nothing is drawn behind them; the terminal shows the grid
-  // whenever the module waits, so composed texts are visible before any input is read. The
-  // drawing cursor itself belongs to the main program's drawing screen: placing it draws nothing
-  // here, and only its sample is shown.
-  static constexpr Entry kEntries[] = {
-      {kEntryClearScreen, &DriverStandIn::ClearScreen},
-      {kEntrySelectTextConsole, &DriverStandIn::Accept},
-      {kEntryScalingSetup, &DriverStandIn::Accept},
-      {kEntryScalingSetupAlt, &DriverStandIn::Accept},
-      {StandInEntries::kBeginTextScreen, &DriverStandIn::Accept},
-      {StandInEntries::kEndTextScreen, &DriverStandIn::Accept},
-      {StandInEntries::kDrawText, &DriverStandIn::DrawText},
-      {StandInEntries::kDrawPlainText, &DriverStandIn::DrawPlainText},
-      {StandInEntries::kDrawLine, &DriverStandIn::DrawLine},
-      {StandInEntries::kReadTablet, &DriverStandIn::ReadTablet},
-      {StandInEntries::kReadPointer, &DriverStandIn::ReadPointer},
-      {StandInEntries::kSetCursorStyle, &DriverStandIn::SetCursorStyle},
-      {StandInEntries::kToggleCursorSample, &DriverStandIn::ToggleCursorSample},
-      {StandInEntries::kPlaceCursor, &DriverStandIn::Accept},
-      {StandInEntries::kResumeDrawing, &DriverStandIn::Accept},
-  };
-  return kEntries;
-}
-
+// Every entry served, with what it does; an entry missing here is a driver fault. Text screens
+// are always on and nothing is drawn behind them; the terminal shows the grid whenever the
+// module waits, so composed texts are visible before any input is read. The drawing cursor
+// itself belongs to the main program's drawing screen: placing it draws nothing here, and only
+// its sample is shown.
 void DriverStandIn::Call(int16_t entry, std::span<DriverArg> args) {
-  for (const Entry& served : Entries()) {
-    if (served.number == entry) return (this->*served.handler)(args);
+  switch (entry) {
+    case kEntryClearScreen: return ClearScreen(args);
+    case StandInEntries::kDrawText: return DrawText(args);
+    case StandInEntries::kDrawPlainText: return DrawPlainText(args);
+    case StandInEntries::kDrawLine: return DrawLine(args);
+    case StandInEntries::kReadTablet: return ReadTablet(args);
+    case StandInEntries::kReadPointer: return ReadPointer(args);
+    case StandInEntries::kSetCursorStyle: return SetCursorStyle(args);
+    case StandInEntries::kToggleCursorSample: return ToggleCursorSample(args);
+    case kEntrySelectTextConsole:
+    case kEntryScalingSetup:
+    case kEntryScalingSetupAlt:
+    case StandInEntries::kBeginTextScreen:
+    case StandInEntries::kEndTextScreen:
+    case StandInEntries::kPlaceCursor:
+    case StandInEntries::kResumeDrawing:
+      return;  // served: nothing to do here
+    default:
+      throw DriverFault{entry};
   }
-  throw DriverFault{entry};
 }
 
 void DriverStandIn::ClearScreen(std::span<DriverArg>) {

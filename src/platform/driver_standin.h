@@ -56,15 +56,6 @@ class DriverStandIn : public ResidentDriver {
   using ResidentDriver::Call;
 
  private:
-  using Handler = void (DriverStandIn::*)(std::span<DriverArg>);
-  struct Entry {
-    int16_t number;
-    Handler handler;
-  };
-  // Every entry served, with its handler; an entry missing here is a driver fault.
-  static std::span<const Entry> Entries();
-
-  void Accept(std::span<DriverArg>) {}
   void ClearScreen(std::span<DriverArg>);
   void DrawText(std::span<DriverArg> args);
   void DrawPlainText(std::span<DriverArg> args);
