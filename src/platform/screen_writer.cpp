@@ -171,8 +171,8 @@ std::string ScreenWriter::Update(const CursorPlace& cursor) {
   if (!HasFrame()) return {};
   const Frame& frame = filled_ ? *filling_ : *shown_;
   std::string out;
-  // A screen drawn from nothing takes a few kilobytes: room for them at once rather than in
-  // eight steps, each a copy.
+  // A screen drawn from nothing takes a few kilobytes: room for them at once rather than the
+  // string doubling its room again and again, each time a copy.
   if (!known_) out.reserve(kFirstFrameBytes);
   // After a clear each cell shows the same: what it erases to.
   std::optional<ShownCell> erased;
