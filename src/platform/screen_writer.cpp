@@ -342,7 +342,7 @@ void ScreenWriter::MoveTo(Position target, const Frame& frame, std::string& out)
 bool ScreenWriter::RewriteUpTo(Position target, const Frame& frame, std::string& glyphs) const {
   if (!cursor_ || !pen_ || target.column0 <= cursor_->column0) return false;
   if (target.column0 - cursor_->column0 > kMostCellsRewritten) return false;
-  const uint16_t current = ShownCell(u' ', *pen_, lineDrawing_.value_or(false)).look();
+  const uint16_t current = lineDrawing_.value_or(false) ? ShownCell(u' ', *pen_, true).look() : penLook_;
   for (int column0 = cursor_->column0; column0 < target.column0; ++column0) {
     const ShownCell& shown = frame[Index(target.row0, column0)];
     if (shown.look() != current) return false;
