@@ -29,7 +29,7 @@ class CellGrid {
   CellGrid() { Clear(); }
 
   // Rows and columns count from 1, as on the screen. Positions outside the grid are ignored.
-  // Inline: texts are put cell by cell.
+  // Inline: console printing puts its texts cell by cell.
   void Put(int row, int column, Cell cell) {
     if (!Contains(row, column)) return;
     Cell& target = cells_[(row - 1) * kScreenColumns + (column - 1)];
