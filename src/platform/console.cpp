@@ -18,12 +18,22 @@ void Console::SetForeground(int foreground) { foreground_ = foreground & 31; }
 void Console::SetBackground(int background) { background_ = background & 7; }
 
 void Console::Print(std::string_view bytes) {
-  for (char byte : bytes) {
-    grid_.Put(row_, column_,
-              Cell{static_cast<uint8_t>(byte), static_cast<uint8_t>(foreground_), static_cast<uint8_t>(background_)});
+  const auto foreground = static_cast<uint8_t>(foreground_);
+  const auto background = static_cast<uint8_t>(background_);
+  while (!bytes.empty()) {
+    // Up to the last column the bytes go on along the row, as one run.
     if (column_ < kScreenColumns) {
-      ++column_;
-    } else if (row_ < kScreenRows) {
+      const size_t run = std::min(bytes.size(), static_cast<size_t>(kScreenColumns - column_));
+      grid_.PutRun(row_, column_, bytes.substr(0, run), foreground, background);
+      column_ += static_cast<int>(run);
+      bytes.remove_prefix(run);
+      continue;
+    }
+    // The last column's byte moves printing to the next row's start; on the last row the
+    // cursor stays, and what follows overwrites that cell.
+    grid_.Put(row_, column_, Cell{static_cast<uint8_t>(bytes.front()), foreground, background});
+    bytes.remove_prefix(1);
+    if (row_ < kScreenRows) {
       column_ = 1;
       ++row_;
     }
