@@ -73,7 +73,7 @@ void DrawFrame(Module& m) {
 }
 
 void DrawLabels(Module& m, int column) {
-  for (int i = 0; i < kFieldCount; ++i) PutTextAt(m, std::string(kLabels[i]), kFirstFieldRow + i, column, kLabelColour);
+  for (int i = 0; i < kFieldCount; ++i) PutTextAt(m, kLabels[i], kFirstFieldRow + i, column, kLabelColour);
 }
 
 // The old definition as the line holds it: the header's name and description, then up to six
@@ -82,25 +82,23 @@ void DrawOldDefinition(Module& m, std::string_view line) {
   const size_t headerEnd = line.find(',');
   const std::string_view header = line.substr(0, headerEnd);
   const size_t slash = header.find('/');
-  PutTextAt(m, std::string(header.substr(0, slash).substr(0, kDbuNameCells)), kFirstFieldRow, kOldValueColumn,
-            kOldValueColour);
+  PutTextAt(m, header.substr(0, slash).substr(0, kDbuNameCells), kFirstFieldRow, kOldValueColumn, kOldValueColour);
   if (slash != std::string_view::npos) {
-    PutTextAt(m, std::string(header.substr(slash + 1).substr(0, kDbuDescriptionCells)), kFirstFieldRow + 1,
-              kOldValueColumn, kOldValueColour);
+    PutTextAt(m, header.substr(slash + 1).substr(0, kDbuDescriptionCells), kFirstFieldRow + 1, kOldValueColumn,
+              kOldValueColour);
   }
   std::string_view rest = headerEnd == std::string_view::npos ? std::string_view() : line.substr(headerEnd);
   for (int row = kFirstFieldRow + 3; row <= kFirstFieldRow + 8 && !rest.empty(); ++row) {
     rest.remove_prefix(1);  // the ","
     const size_t end = rest.find(',');
-    PutTextAt(m, std::string(rest.substr(0, end).substr(0, kOldDefinitionCells)), row, kOldValueColumn,
-              kOldValueColour);
+    PutTextAt(m, rest.substr(0, end).substr(0, kOldDefinitionCells), row, kOldValueColumn, kOldValueColour);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
   }
 }
 
 void ComposeEditorScreen(Module& m) {
   m.driver.Call(m.block.entryBeginTextScreen, {1});
-  for (const ExampleText& t : kExample) PutTextAt(m, std::string(t.text), t.row, t.column, t.colour);
+  for (const ExampleText& t : kExample) PutTextAt(m, t.text, t.row, t.column, t.colour);
   DrawFrame(m);
   PutTextAt(m, "Define your  DBU  and         at end or       to exit", 10, 1, kPromptColour);
   PutTextAt(m, "<ENTER>", 10, 23, kWhite);
