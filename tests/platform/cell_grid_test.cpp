@@ -4,14 +4,12 @@
 
 #include <string>
 
+#include "support/grid_text.h"
+
 namespace xq {
 namespace {
 
-std::string RowText(const CellGrid& grid, int row) {
-  std::string text;
-  for (int column = 1; column <= kScreenColumns; ++column) text += static_cast<char>(grid.At(row, column).glyph);
-  return text;
-}
+using test::GridRowText;
 
 TEST(CellGridPutRun, KeepsWhatFallsInsideTheRowAndDropsTheRest) {
   struct Case {
@@ -38,7 +36,7 @@ TEST(CellGridPutRun, KeepsWhatFallsInsideTheRowAndDropsTheRest) {
     std::string expected = blank;
     if (c.firstColumn > 0) expected.replace(c.firstColumn - 1, c.kept.size(), c.kept);
     const int row = c.row >= 1 && c.row <= kScreenRows ? c.row : 1;
-    EXPECT_EQ(RowText(grid, row), expected) << c.row << "," << c.column;
+    EXPECT_EQ(GridRowText(grid, row), expected) << c.row << "," << c.column;
     EXPECT_EQ(grid.Version() != before, !c.kept.empty()) << c.row << "," << c.column;
     if (c.firstColumn > 0) EXPECT_EQ(grid.At(row, c.firstColumn), (Cell{static_cast<uint8_t>(c.kept[0]), 14, 1}));
   }
