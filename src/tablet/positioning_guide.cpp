@@ -68,7 +68,7 @@ void PositioningGuide(Module& m) {
   HandoverBlock& b = m.block;
   ScalingState& s = m.scaling;
   m.driver.Call(b.entryBeginTextScreen, {1});
-  for (const GuideText& line : kGuideTexts) PutTextAt(m, std::string(line.text), line.row, line.column, kWhite);
+  for (const GuideText& line : kGuideTexts) PutTextAt(m, line.text, line.row, line.column, kWhite);
   m.driver.Call(b.entryEndTextScreen, {1});
 
   s.guideWidthX = 0;
