@@ -38,7 +38,9 @@ TEST(CellGridPutRun, KeepsWhatFallsInsideTheRowAndDropsTheRest) {
     const int row = c.row >= 1 && c.row <= kScreenRows ? c.row : 1;
     EXPECT_EQ(GridRowText(grid, row), expected) << c.row << "," << c.column;
     EXPECT_EQ(grid.Version() != before, !c.kept.empty()) << c.row << "," << c.column;
-    if (c.firstColumn > 0) EXPECT_EQ(grid.At(row, c.firstColumn), (Cell{static_cast<uint8_t>(c.kept[0]), 14, 1}));
+    if (c.firstColumn > 0) {
+      EXPECT_EQ(grid.At(row, c.firstColumn), (Cell{static_cast<uint8_t>(c.kept[0]), 14, 1}));
+    }
   }
 }
 
