@@ -1,10 +1,11 @@
 // Whole journeys through the user-definable database units on the real terminal: making a DBU
 // current with the keys and the mouse, the refusals of "Change", the editor and its refusals,
-// storing, leaving with and without changes, and a save onto a full disk.
+// storing, leaving with and without changes, and a save the disk refuses.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,11 +46,14 @@ struct DbuJourney : testing::Test {
   PtySession session;
   std::string before;
 
-  void Start(const std::string& dbuFile = DbuFile()) {
+  // asOwner: the module runs as the owner of the files, whom their permissions bind.
+  void Start(const std::string& dbuFile = DbuFile(), bool asOwner = false) {
     before = dbuFile;
     dir.WriteBlock(StandInBlockText("drawingTable[0][2] = 1\ncurrentDbuText = \" 41\"\ntabletX = 4536\ntabletY = 1400\n"));
     dir.WriteWorkFile("XQ.DBU", dbuFile);
-    session.Start({dir.Module()}, dir.WorkDir());
+    std::vector<std::string> argv = asOwner ? dir.RunAsOwnerOfTheFiles() : std::vector<std::string>{};
+    argv.push_back(dir.Module());
+    session.Start(argv, dir.WorkDir());
     ASSERT_TRUE(session.WaitForText(25, kPickPrompt, 10s));
   }
   // The picker's mark from where it is down and right, then X.
@@ -89,6 +93,34 @@ struct DbuJourney : testing::Test {
     EXPECT_TRUE(session.InputModesCooked());
   }
   std::string File() const { return dir.ReadWorkFile("XQ.DBU"); }
+  // DBU 45 redefined and stored, then the list left: the save, which fails with the disk's
+  // message and error number. Escape offers the way out, another key tries again (the same
+  // error), makeRoom() is called, and "Y" leaves with the file as it was.
+  void GiveUpAFailingSave(std::string_view message, std::string_view number, const std::function<void()>& makeRoom) {
+    ASSERT_NO_FATAL_FAILURE(Redefine(2, 4));
+    Field("MM");
+    ASSERT_NO_FATAL_FAILURE(Escape(24, kEditorPrompt));
+    session.Send("4");
+    Field("1=1mm");
+    ASSERT_TRUE(session.WaitForText(24, kEditorPrompt, 5s));
+    session.Key(NamedKey::Enter);
+    ASSERT_TRUE(session.WaitForText(25, kPickPrompt, 5s));
+    session.Send(" ");
+    ASSERT_TRUE(session.WaitForText(24, message, 5s));
+    EXPECT_EQ(session.RowText(25).substr(0, 30), "DOS Error # " + std::string(number) + "     Hit any key");
+    ASSERT_NO_FATAL_FAILURE(Escape(24, "XQ.DBU  NOT SAVED"));
+    EXPECT_EQ(session.RowText(25).substr(0, 60), "Leave without saving ?  Y = leave, any other key = try again");
+    session.Send("a");  // try again: the same error
+    ASSERT_TRUE(session.WaitForText(24, message, 5s));
+    ASSERT_NO_FATAL_FAILURE(Escape(24, "XQ.DBU  NOT SAVED"));
+    makeRoom();
+    session.Send("Y");
+    EXPECT_EQ(session.WaitExit(10s), kInfoMenuExit);
+    EXPECT_EQ(File(), before);
+    for (const std::string& name : test::FileNamesIn(dir.WorkDir())) {
+      EXPECT_TRUE(name == "XQ.DBU" || name == "XQ.HND") << name;
+    }
+  }
 };
 
 TEST_F(DbuJourney, TheKeysMakeADbuCurrentAndTheFileStaysAsItWas) {
@@ -222,37 +254,25 @@ TEST_F(DbuJourney, OnlyDbus41To56MayBeRedefined) {
   EXPECT_EQ(File(), before);
 }
 
-// On a full disk of the test's own: the save fails, Escape offers the way out, another key tries
-// again, and "Y" leaves with the file as it was. (Room is made before leaving, for the block.)
+
+// On a full disk of the test's own. (Room is made before leaving, for the block.)
 TEST_F(DbuJourney, ASaveOntoAFullDiskCanBeGivenUp) {
   if (!test::PrivateMount::Available()) GTEST_SKIP() << "no right to mount";
   const test::PrivateMount disk = test::PrivateMount::Tmpfs(dir.WorkDir(), 512 * 1024);
   dir.WriteWorkFile("XQ.DBU", DbuFile());
   ASSERT_NO_FATAL_FAILURE(Start());
   disk.FillUp();
-  ASSERT_NO_FATAL_FAILURE(Redefine(2, 4));
-  Field("MM");
-  ASSERT_NO_FATAL_FAILURE(Escape(24, kEditorPrompt));
-  session.Send("4");
-  Field("1=1mm");
-  ASSERT_TRUE(session.WaitForText(24, kEditorPrompt, 5s));
-  session.Key(NamedKey::Enter);
-  ASSERT_TRUE(session.WaitForText(25, kPickPrompt, 5s));
-  session.Send(" ");
-  ASSERT_TRUE(session.WaitForText(24, "DEVICE I/O ERROR", 5s));
-  EXPECT_EQ(session.RowText(25).substr(0, 30), "DOS Error # 57     Hit any key");
-  ASSERT_NO_FATAL_FAILURE(Escape(24, "XQ.DBU  NOT SAVED"));
-  EXPECT_EQ(session.RowText(25).substr(0, 60), "Leave without saving ?  Y = leave, any other key = try again");
-  session.Send("a");  // try again: the same error
-  ASSERT_TRUE(session.WaitForText(24, "DEVICE I/O ERROR", 5s));
-  ASSERT_NO_FATAL_FAILURE(Escape(24, "XQ.DBU  NOT SAVED"));
-  std::filesystem::remove(dir.WorkDir() / "filler");
-  session.Send("Y");
-  EXPECT_EQ(session.WaitExit(10s), kInfoMenuExit);
-  EXPECT_EQ(File(), before);
-  for (const std::string& name : test::FileNamesIn(dir.WorkDir())) {
-    EXPECT_TRUE(name == "XQ.DBU" || name == "XQ.HND") << name;
-  }
+  GiveUpAFailingSave("DEVICE I/O ERROR", "57", [&] { std::filesystem::remove(dir.WorkDir() / "filler"); });
+}
+
+// The same refusal by the disk made real without a disk of the test's own, where none can be
+// mounted: the working directory made read-only under the running module, which its owner may
+// not write then. (Made writable again before leaving, for the block.)
+TEST_F(DbuJourney, ASaveIntoADirectoryMadeReadOnlyCanBeGivenUp) {
+  namespace fs = std::filesystem;
+  ASSERT_NO_FATAL_FAILURE(Start(DbuFile(), true));
+  fs::permissions(dir.WorkDir(), fs::perms(0555));
+  GiveUpAFailingSave("DISK IS WRITE PROTECTED", "70", [&] { fs::permissions(dir.WorkDir(), fs::perms(0755)); });
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "module_dir.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 namespace xq::e2e {
 
@@ -11,6 +15,21 @@ ModuleDir::ModuleDir() {
   std::filesystem::create_directories(scratch_ / "bin");
   std::filesystem::create_directories(scratch_ / "work");
   std::filesystem::copy_file(XQSET_PATH, scratch_ / "bin/xqset");
+}
+
+std::vector<std::string> ModuleDir::RunAsOwnerOfTheFiles() const {
+  if (geteuid() != 0) return {};
+  constexpr uid_t kNobody = 65534;
+  // The user must reach the module and the working directory.
+  std::filesystem::permissions(scratch_.Path(), std::filesystem::perms(0755));
+  const std::filesystem::path work = WorkDir();
+  if (chown(work.c_str(), kNobody, kNobody) != 0) throw std::system_error(errno, std::generic_category(), "chown");
+  for (const auto& entry : std::filesystem::directory_iterator(work)) {
+    if (chown(entry.path().c_str(), kNobody, kNobody) != 0) {
+      throw std::system_error(errno, std::generic_category(), "chown");
+    }
+  }
+  return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
 }
 
 void ModuleDir::WriteWorkFile(std::string_view name, std::string_view bytes) const {

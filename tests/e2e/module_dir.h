@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/scratch_dir.h"
 
@@ -30,6 +31,12 @@ class ModuleDir {
 
   std::string Module() const { return (scratch_ / "bin/xqset").string(); }
   std::filesystem::path WorkDir() const { return scratch_ / "work"; }
+
+  // For a run whose files' permissions must bind the module: root may write anywhere, so as root
+  // the working directory and the files in it are given to an unprivileged user, and the run goes
+  // through the launcher returned (put before the module), which starts it as that user. A user
+  // already binds itself: no launcher then. Call once the files are written.
+  std::vector<std::string> RunAsOwnerOfTheFiles() const;
 
  private:
   ScratchDir scratch_;

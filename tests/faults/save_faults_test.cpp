@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -217,6 +218,8 @@ TEST(PlantedLink, UnderAGuessableTemporaryNameIsLeftAlone) {
 }
 
 // --- the real module on a disk of its own ---
+// (Where no disk can be mounted these skip; the tests after them make the same refusals real
+// through the permissions of the files' owner.)
 
 // A run that does nothing but hand back, so it writes the block at once.
 class OwnDisk : public testing::Test {
@@ -256,24 +259,55 @@ TEST_F(OwnDisk, AReadOnlyOneIsRefusedBeforeTheTerminalIsTouched) {
   EXPECT_TRUE(run.FilesUntouched());
 }
 
-// The save puts a new file beside the block; where the user may not, the run is refused at the
-// start instead of failing after the user's work. Root may write anywhere, so as root the module
-// runs as an unprivileged user.
-TEST(NotWritableDirectory, IsRefusedBeforeTheTerminalIsTouched) {
-  FaultRun run;
+// The run's files written and given to their owner (see RunAsOwnerOfTheFiles), whose permissions
+// then bind the module: change() alters them before the module starts as that owner.
+void StartAsTheFilesOwner(FaultRun& run, const std::function<void()>& change) {
   run.dir.WriteBlock(run.block);
   run.dir.WriteWorkFile("XQ.DBU", run.dbu);
+  std::vector<std::string> argv = run.dir.RunAsOwnerOfTheFiles();
+  change();
+  argv.push_back(run.dir.Module());
+  run.session.Start(argv, run.dir.WorkDir());
+}
+
+// The save puts a new file beside the block; where the user may not, the run is refused at the
+// start instead of failing after the user's work.
+TEST(NotWritableDirectory, IsRefusedBeforeTheTerminalIsTouched) {
+  FaultRun run;
   namespace fs = std::filesystem;
-  const fs::path work = run.dir.WorkDir();
-  fs::permissions(work.parent_path(), fs::perms(0755));
-  fs::permissions(work / "XQ.HND", fs::perms(0666));
-  fs::permissions(work / "XQ.DBU", fs::perms(0666));
-  fs::permissions(work, fs::perms(0555));
-  if (geteuid() == 0) run.launcher = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-  run.Start();
+  StartAsTheFilesOwner(run, [&] { fs::permissions(run.dir.WorkDir(), fs::perms(0555)); });
   EXPECT_EQ(run.session.WaitExit(10s), 2);
-  fs::permissions(work, fs::perms(0755));
+  fs::permissions(run.dir.WorkDir(), fs::perms(0755));
   EXPECT_EQ(run.session.Transcript(), "XQ.HND cannot be written back: its directory is read-only\r\n");
+  EXPECT_TRUE(run.FilesUntouched());
+}
+
+// A block its owner may not write is refused at the start as on a read-only disk, where no disk
+// of the test's own can be mounted too.
+TEST(ReadOnlyBlock, IsRefusedBeforeTheTerminalIsTouched) {
+  FaultRun run;
+  namespace fs = std::filesystem;
+  StartAsTheFilesOwner(run, [&] { fs::permissions(run.dir.WorkDir() / "XQ.HND", fs::perms(0444)); });
+  EXPECT_EQ(run.session.WaitExit(10s), 2);
+  EXPECT_EQ(run.session.Transcript(), "XQ.HND is read-only\r\n");
+  EXPECT_TRUE(run.FilesUntouched());
+}
+
+// The block's save at the end refused for real without a disk of the test's own (as the full one
+// above fails it): the working directory made read-only under the running module. The save fails
+// with its reason, and the old block stays with nothing left beside it.
+TEST(DirectoryMadeReadOnlyDuringTheRun, FailsTheSaveWithItsReasonAndKeepsTheOldBlock) {
+  FaultRun run(WithEntry(DemoFile("XQ.HND"), "functionCode", "13"));
+  namespace fs = std::filesystem;
+  StartAsTheFilesOwner(run, [] {});
+  ASSERT_TRUE(run.session.WaitForText(FunctionScreens()[0].row, FunctionScreens()[0].text, 10s));
+  fs::permissions(run.dir.WorkDir(), fs::perms(0555));
+  run.session.Key(e2e::NamedKey::Enter);
+  EXPECT_EQ(run.session.WaitExit(10s), 3);
+  fs::permissions(run.dir.WorkDir(), fs::perms(0755));
+  EXPECT_NE(run.session.Transcript().find("xqset: cannot write XQ.HND: "), std::string::npos)
+      << run.session.Transcript();
+  EXPECT_NE(run.session.Transcript().find(": Permission denied"), std::string::npos);
   EXPECT_TRUE(run.FilesUntouched());
 }
 
