@@ -245,46 +245,44 @@ int TerminfoFile::Integer(Part part, size_t index, size_t width) const {
   return static_cast<int32_t>(low | static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24);
 }
 
-int TerminfoFile::ExtendedIndex(Kind kind, std::string_view name) const {
+int TerminfoFile::ExtendedIndex(TerminfoTable table, std::string_view name) const {
   const size_t flags = extendedFlags_.size;
   const size_t numbers = extendedNumbers_.size / numberWidth_;
   const size_t strings = extendedStringOffsets_.size / 2;
-  const size_t first = kind == Kind::Flag ? 0 : kind == Kind::Number ? flags : flags + numbers;
-  const size_t count = kind == Kind::Flag ? flags : kind == Kind::Number ? numbers : strings;
+  const bool isFlag = table == TerminfoTable::Flags;
+  const bool isNumber = table == TerminfoTable::Numbers;
+  const size_t first = isFlag ? 0 : isNumber ? flags : flags + numbers;
+  const size_t count = isFlag ? flags : isNumber ? numbers : strings;
   for (size_t i = 0; i < count; ++i) {
     if (TextAt(View(extendedNames_), Integer(extendedNameOffsets_, first + i, 2)) == name) return static_cast<int>(i);
   }
   return -1;
 }
 
+TerminfoFile::Place TerminfoFile::Locate(TerminfoTable table, const char* name) const {
+  if (const int index = IndexOf(table, name, lastFound_[static_cast<size_t>(table)]); index >= 0) return {index, false};
+  return {ExtendedIndex(table, name), true};
+}
+
 std::string TerminfoFile::String(const char* name) const {
-  std::optional<std::string_view> text;
-  if (const int index = IndexOf(TerminfoTable::Strings, name, lastFound_[2]); index >= 0) {
-    text = TextAt(View(strings_), Integer(stringOffsets_, static_cast<size_t>(index), 2));
-  } else if (const int extended = ExtendedIndex(Kind::String, name); extended >= 0) {
-    text = TextAt(View(extendedStrings_), Integer(extendedStringOffsets_, static_cast<size_t>(extended), 2));
-  }
+  const auto [index, extended] = Locate(TerminfoTable::Strings, name);
+  if (index < 0) return {};
+  const auto at = static_cast<size_t>(index);
+  const std::optional<std::string_view> text = extended
+                                                   ? TextAt(View(extendedStrings_), Integer(extendedStringOffsets_, at, 2))
+                                                   : TextAt(View(strings_), Integer(stringOffsets_, at, 2));
   return std::string(text.value_or(std::string_view()));
 }
 
 bool TerminfoFile::Flag(const char* name) const {
-  int index = IndexOf(TerminfoTable::Flags, name, lastFound_[0]);
-  Part part = flags_;
-  if (index < 0) {
-    index = ExtendedIndex(Kind::Flag, name);
-    part = extendedFlags_;
-  }
+  const auto [index, extended] = Locate(TerminfoTable::Flags, name);
+  const Part part = extended ? extendedFlags_ : flags_;
   return index >= 0 && static_cast<size_t>(index) < part.size && bytes_[part.at + static_cast<size_t>(index)] == 1;
 }
 
 int TerminfoFile::Number(const char* name) const {
-  int index = IndexOf(TerminfoTable::Numbers, name, lastFound_[1]);
-  Part part = numbers_;
-  if (index < 0) {
-    index = ExtendedIndex(Kind::Number, name);
-    part = extendedNumbers_;
-  }
-  const int value = index >= 0 ? Integer(part, static_cast<size_t>(index), numberWidth_) : -1;
+  const auto [index, extended] = Locate(TerminfoTable::Numbers, name);
+  const int value = index >= 0 ? Integer(extended ? extendedNumbers_ : numbers_, static_cast<size_t>(index), numberWidth_) : -1;
   return value < 0 ? -1 : value;
 }
 

@@ -14,6 +14,9 @@
 
 namespace xq {
 
+// Which of the entry's tables a capability is in (terminfo_places.h).
+enum class TerminfoTable : uint8_t;
+
 class TerminfoFile final : public TerminfoEntry {
  public:
   // The entry of the terminal type, looked for in $TERMINFO, ~/.terminfo, each directory of
@@ -38,17 +41,23 @@ class TerminfoFile final : public TerminfoEntry {
     uint32_t at = 0;
     uint32_t size = 0;
   };
-  enum class Kind : uint8_t { Flag, Number, String };
+  // Where a capability stands: its index among the standard ones of its table, or (extended)
+  // among the entry's own of that kind; -1 when it is in neither.
+  struct Place {
+    int index = -1;
+    bool extended = false;
+  };
+  Place Locate(TerminfoTable table, const char* name) const;
 
   static std::optional<std::string_view> TextAt(std::string_view table, int offset);
   int Integer(Part part, size_t index, size_t width) const;
   std::string_view View(Part part) const { return std::string_view(bytes_).substr(part.at, part.size); }
-  // The index of an extended capability of that kind and name among those of its kind, or -1.
-  int ExtendedIndex(Kind kind, std::string_view name) const;
+  // The index of an extended capability of that table's kind and name among those of its kind, or -1.
+  int ExtendedIndex(TerminfoTable table, std::string_view name) const;
 
   std::string bytes_;
   Part names_;
-  // Where the last flag, number and string asked for stood in curses' tables of names.
+  // Where the last flag, number and string asked for stood in curses' tables of names, by table.
   mutable std::array<int, 3> lastFound_{-1, -1, -1};
   size_t numberWidth_ = 2;
   Part flags_, numbers_, stringOffsets_, strings_;
