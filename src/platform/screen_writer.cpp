@@ -19,6 +19,9 @@ constexpr size_t kFirstFrameBytes = 4096;
 
 size_t Index(int row0, int column0) { return static_cast<size_t>(row0 * kScreenColumns + column0); }
 
+// The bottom right cell, whose writing may scroll the screen.
+bool IsLastCell(int row0, int column0) { return row0 == kScreenRows - 1 && column0 == kScreenColumns - 1; }
+
 // The blank cells of a frame drawn with one pen: all of them, and those a clear in that pen
 // leaves finished (those not taken from the line-drawing set).
 struct BlankCells {
@@ -27,8 +30,6 @@ struct BlankCells {
   int erased = 0;
 };
 
-// The pen that most blank cells of the frame are drawn with, attributes aside, so that a clear
-// leaves the most cells finished; of pens drawn as often, the one met first.
 // Each blank cell counted with those equal to it: a pen without attributes is its two colours,
 // and the line-drawing set is kept apart only to tell what a clear leaves.
 struct SameBlanks {
@@ -44,6 +45,8 @@ struct SameBlanks {
   return counted != counts.end() ? counted->cells : counts.emplace_back(SameBlanks{blank}).cells;
 }
 
+// The pen that most blank cells of the frame are drawn with, attributes aside, so that a clear
+// leaves the most cells finished; of pens drawn as often, the one met first.
 BlankCells CommonBlankPen(const Frame& frame) {
   std::vector<SameBlanks> counts;
   // Blank cells come in runs, often of the same blank between texts: the last one counted,
@@ -266,8 +269,7 @@ std::optional<ShownCell> ScreenWriter::Erased(const Pen& pen) const {
 }
 
 bool ScreenWriter::FitsRun(Position at, const ShownCell& cell) const {
-  const bool corner = at.row0 == kScreenRows - 1 && at.column0 == kScreenColumns - 1;
-  return !corner && cell.look() == penLook_ && cell.glyph() < 0x80;
+  return !IsLastCell(at.row0, at.column0) && cell.look() == penLook_ && cell.glyph() < 0x80;
 }
 
 bool ScreenWriter::ContinuesRun(Position at, const ShownCell& cell) const {
@@ -285,8 +287,7 @@ void ScreenWriter::MoveCursorPast(Position at) {
 
 void ScreenWriter::Put(Position at, const Frame& frame, std::string& out) {
   const ShownCell& cell = frame[Index(at.row0, at.column0)];
-  const bool corner = at.row0 == kScreenRows - 1 && at.column0 == kScreenColumns - 1;
-  const bool wouldScroll = corner && controls_.autoMargins && !controls_.waitsAtMargin;
+  const bool wouldScroll = IsLastCell(at.row0, at.column0) && controls_.autoMargins && !controls_.waitsAtMargin;
   // A terminal that would scroll and cannot be kept from it does without its last cell.
   if (wouldScroll && (controls_.autoMarginsOff.empty() || controls_.autoMarginsOn.empty())) return;
   MoveTo(at, frame, out);
