@@ -122,6 +122,8 @@ class ScreenWriter {
   Frame& FrameToFill();
   // Whether a frame was ever filled, so that there is something to draw.
   bool HasFrame() const { return filled_ || shown_ != nullptr; }
+  // What it sends with, for what else is drawn on the terminal (the size message, the leaving).
+  const TerminalControls& Controls() const { return controls_; }
 
   // The bytes that show the frame filled last, with the cursor left at its place when it is
   // visible; drawn again from nothing after Forget.

@@ -174,9 +174,6 @@ class TtyTerminal::Session {
   bool narrow_ = false;
   Size size_;
 
-  // Also the writer's, for the size message, which is drawn on a screen of any size.
-  std::function<std::string(int row0, int column0)> moveTo_;
-  std::string clearScreen_;
   // Looked up once: screens show and hide the cursor as they go.
   std::string showCursor_;
   std::string hideCursor_;
@@ -215,8 +212,6 @@ TtyTerminal::Session::Session(std::function<void()> afterFirstFrame) : afterFirs
   if (!controls.moveTo) {
     throw std::runtime_error(std::string("the terminal type \"") + type + "\" cannot place the cursor");
   }
-  moveTo_ = controls.moveTo;
-  clearScreen_ = controls.clearScreen;
   showCursor_ = Plain("cnorm");
   hideCursor_ = Plain("civis");
   std::string lineDrawingEnable = narrow_ ? controls.lineDrawingEnable : std::string();
@@ -342,9 +337,9 @@ void TtyTerminal::Session::DrawSizeMessage() {
   std::string out = writer_->Release();
   writer_->Forget();
   ShowCursor(false, out);
-  out += clearScreen_;
+  out += writer_->Controls().clearScreen;
   for (const MessageLine& line : SizeMessageLayout(size_.columns, size_.rows)) {
-    out += moveTo_(line.row0, line.column0) + line.text;
+    out += writer_->Controls().moveTo(line.row0, line.column0) + line.text;
   }
   Send(out);
 }
@@ -499,7 +494,7 @@ void TtyTerminal::Session::GiveBack() {
   if (!buttonReportsOff_.empty()) leaving += std::string(kAllMotionOff) + buttonReportsOff_;
   leaving += writer_->Release();
   // The shell goes on below whatever is left on the screen.
-  leaving += moveTo_(size_.rows - 1, 0);
+  leaving += writer_->Controls().moveTo(size_.rows - 1, 0);
   leaving += showCursor_;
   cursorShown_.reset();
   leaving += Plain("rmkx");
