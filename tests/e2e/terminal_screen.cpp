@@ -151,6 +151,22 @@ CellInfo TerminalScreen::Cell(int row, int column) const {
   };
 }
 
+CellExtras TerminalScreen::Extras(int row, int column) const {
+  if (row < 1 || row > rows_ || column < 1 || column > columns_) return CellExtras{};
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return CellExtras{
+      .defaultForeground = VTERM_COLOR_IS_DEFAULT_FG(&cell.fg),
+      .defaultBackground = VTERM_COLOR_IS_DEFAULT_BG(&cell.bg),
+      .underline = static_cast<int>(cell.attrs.underline),
+      .italic = cell.attrs.italic != 0,
+      .strike = cell.attrs.strike != 0,
+      .font = static_cast<int>(cell.attrs.font),
+      .doubleLine = cell.attrs.dwl != 0 || cell.attrs.dhl != 0,
+      .width = cell.width,
+  };
+}
+
 std::vector<std::string> TerminalScreen::Text() const {
   std::vector<std::string> rows;
   for (int row = 1; row <= rows_; ++row) rows.push_back(RowText(row));

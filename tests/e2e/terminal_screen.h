@@ -31,6 +31,19 @@ std::string Describe(const CellInfo& cell);
 // For GoogleTest's messages.
 inline void PrintTo(const CellInfo& cell, std::ostream* out) { *out << Describe(cell); }
 
+// What a cell shows beyond CellInfo, for comparing whole screens: whether each colour is the
+// terminal's own default rather than a palette colour, and the rarer attributes.
+struct CellExtras {
+  bool defaultForeground = false;
+  bool defaultBackground = false;
+  int underline = 0;  // 1 single, 2 double, 3 curly
+  bool italic = false;
+  bool strike = false;
+  int font = 0;            // 0 the primary font, up to 9 alternates
+  bool doubleLine = false;  // on a double-width or double-height line
+  int width = 1;           // 2 for a double-width glyph
+};
+
 struct CursorPosition {
   int row = 1;
   int column = 1;
@@ -63,6 +76,7 @@ class TerminalScreen {
   // outside the screen read as an empty string.
   std::string RowText(int row) const;
   CellInfo Cell(int row, int column) const;
+  CellExtras Extras(int row, int column) const;
   std::vector<std::string> Text() const;
   // Palette numbers of a row as one hex digit a cell ('?' where the palette has no number).
   std::string ForegroundRow(int row) const;
