@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/frame_fill.h"
+#include "platform/input_source.h"
 #include "platform/key_sequences.h"
 #include "platform/key_translation.h"
 #include "platform/mouse_reports.h"
@@ -118,6 +119,7 @@ class TtyTerminal::Session {
   void WaitForInput();
   void Rest(std::chrono::microseconds duration);
   void UseTabletCountsPerCell(int counts) { tabletMouse_.UseCountsPerCell(counts); }
+  void Watch(InputSource& source) { source_ = &source; }
 
  private:
   // The terminal in the module's modes, on its own screen; out collects what to send.
@@ -153,6 +155,10 @@ class TtyTerminal::Session {
   void PassOn(std::vector<int>& codes, std::vector<MouseReport>& reports);
   void TakeKeys(std::vector<std::string>& keys);
   void WaitOnce();
+  // The descriptors of one wait: the terminal, the signals and the source (-1 when there is none).
+  std::array<pollfd, 3> Watched() const;
+  // Reads the source when its descriptor woke the wait.
+  void ReadSource(const pollfd& watched);
   // Job control first: a stop gives the terminal back and takes it again once continued; then a
   // terminating signal ends the run.
   void TakeSignals();
@@ -189,6 +195,7 @@ class TtyTerminal::Session {
   KeyDecoder keyDecoder_;
   TabletMouse tabletMouse_;
   std::deque<InputEvent> pending_;
+  InputSource* source_ = nullptr;
 };
 
 TtyTerminal::Session::Session(std::function<void()> afterFirstFrame) : afterFirstFrame_(std::move(afterFirstFrame)) {
@@ -425,9 +432,10 @@ bool TtyTerminal::Session::ReadBytes(int timeoutMs, std::string& bytes) {
   bytes.clear();
   // The signals too, in the same call: a run that input keeps busy sees them, and the wait for the
   // rest of a sequence ends on one.
-  std::array<pollfd, 2> watched{{{STDIN_FILENO, POLLIN, 0}, {signals_.WakeFd(), POLLIN, 0}}};
+  std::array<pollfd, 3> watched = Watched();
   if (poll(watched.data(), watched.size(), timeoutMs) <= 0) return false;
   if ((watched[1].revents & POLLIN) != 0) signals_.Collect();
+  ReadSource(watched[2]);
   if ((watched[0].revents & POLLIN) == 0) return false;
   std::array<char, 4096> buffer;
   const ssize_t length = read(STDIN_FILENO, buffer.data(), buffer.size());
@@ -460,13 +468,27 @@ void TtyTerminal::Session::TakeKeys(std::vector<std::string>& keys) {
 void TtyTerminal::Session::WaitOnce() {
   // A signal read with the last input is taken before waiting for the next one.
   TakeSignals();
-  std::array<pollfd, 2> watched{{{STDIN_FILENO, POLLIN, 0}, {signals_.WakeFd(), POLLIN, 0}}};
+  std::array<pollfd, 3> watched = Watched();
   // Woken by input or a signal, the caller looks at what came.
   poll(watched.data(), watched.size(), -1);
   if ((watched[1].revents & POLLIN) != 0) signals_.Collect();
+  ReadSource(watched[2]);
   TakeSignals();
   // A terminal that went away would wake every wait at once from now on.
   if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw Terminated{SIGHUP};
+}
+
+std::array<pollfd, 3> TtyTerminal::Session::Watched() const {
+  // A descriptor of -1 is passed over by poll.
+  const int sourceFd = source_ != nullptr && taken_ ? source_->WaitFd() : -1;
+  return {{{STDIN_FILENO, POLLIN, 0}, {signals_.WakeFd(), POLLIN, 0}, {sourceFd, POLLIN, 0}}};
+}
+
+void TtyTerminal::Session::ReadSource(const pollfd& watched) {
+  if (watched.fd < 0 || watched.revents == 0) return;
+  std::vector<InputEvent> events;
+  source_->ReadReady(events);
+  pending_.insert(pending_.end(), events.begin(), events.end());
 }
 
 void TtyTerminal::Session::TakeSignals() {
@@ -483,6 +505,7 @@ void TtyTerminal::Session::TakeSignals() {
 void TtyTerminal::Session::GiveBack() {
   if (!taken_) return;
   taken_ = false;
+  if (source_ != nullptr) source_->Release();
   // Taken over in the modes alone: nothing was sent yet that must be undone.
   const bool sent = pendingOutput_.empty();
   pendingOutput_.clear();
@@ -508,9 +531,11 @@ void TtyTerminal::Session::TakeBack() {
   // Given back for a stop, the shell may have changed the modes it is to get back; continued
   // after someone else stopped it, the terminal is still in the module's modes, which are not
   // the ones to give back. The size may have changed meanwhile.
-  if (!taken_) signals_.SaveModes();
+  const bool givenBack = !taken_;
+  if (givenBack) signals_.SaveModes();
   size_ = TerminalSize(*entry_);
   TakeOver(pendingOutput_);
+  if (givenBack && source_ != nullptr) source_->Take();
   // A screen taken again is cleared: draw it all.
   resized_ = true;
   CatchUpWithResize();
@@ -551,6 +576,11 @@ void TtyTerminal::Rest(std::chrono::microseconds duration) {
 void TtyTerminal::UseTabletCountsPerCell(int counts) {
   assert(session_ && "the terminal is used after Close");
   session_->UseTabletCountsPerCell(counts);
+}
+
+void TtyTerminal::Watch(InputSource& source) {
+  assert(session_ && "the terminal is used after Close");
+  session_->Watch(source);
 }
 
 }  // namespace xq

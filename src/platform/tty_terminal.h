@@ -11,6 +11,8 @@
 
 namespace xq {
 
+class InputSource;
+
 class TtyTerminal final : public Terminal {
  public:
   // Takes over the terminal on standard input and output. Throws std::runtime_error with a
@@ -36,6 +38,11 @@ class TtyTerminal final : public Terminal {
   // Ends at once with Terminated on a terminating signal; a stop and a resize do not end it.
   void Rest(std::chrono::microseconds duration) override;
   void UseTabletCountsPerCell(int counts) override;
+
+  // Waits on source beside the terminal from now on; its events join the terminal's in order.
+  // It is released whenever the terminal is given back and taken again with it. It must outlive
+  // the terminal's use (one source at a time).
+  void Watch(InputSource& source);
 
  private:
   class Session;

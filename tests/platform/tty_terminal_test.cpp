@@ -18,7 +18,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "platform/input_source.h"
 #include "platform/signals.h"
 #include "pty_session.h"
 
@@ -256,6 +258,49 @@ TEST(TtyTerminalTest, ASignalEndsARunThatNeverWaits) {
   const std::string& output = child.Transcript();
   EXPECT_NE(output.find("\x1b[?1003l", output.rfind("\x1b[?1003h")), std::string::npos);
   EXPECT_NE(output.find("\x1b[?1049l", output.rfind("\x1b[?25l")), std::string::npos);
+}
+
+// Another device beside the terminal: each byte on a pipe is a press of button 1 at x = the byte.
+class PipeSource final : public InputSource {
+ public:
+  explicit PipeSource(int fd) : fd_(fd) {}
+  int WaitFd() const override { return fd_; }
+  void ReadReady(std::vector<InputEvent>& events) override {
+    char byte = 0;
+    if (read(fd_, &byte, 1) == 1) events.push_back(InputEvent::Tablet(byte, 0, TabletButton::One));
+  }
+  void Release() override { Mark("<released>"); }
+  void Take() override { Mark("<taken>"); }
+
+ private:
+  int fd_;
+};
+
+TEST(TtyTerminalTest, TheWaitWatchesAnotherSourceBesideTheTerminal) {
+  int device[2];
+  ASSERT_EQ(pipe(device), 0);
+  e2e::PtySession child;
+  StartChild(child, [&device] {
+    TtyTerminal terminal;
+    PipeSource source(device[0]);
+    terminal.Watch(source);
+    terminal.Show(CellGrid{}, 1, 1, false);
+    Mark("<ready>");
+    return EchoEvents(terminal);
+  });
+  close(device[0]);
+  ASSERT_TRUE(child.WaitForOutput("<ready>")) << child.Transcript();
+  ASSERT_EQ(write(device[1], "A", 1), 1);
+  ASSERT_TRUE(child.WaitForOutput("[T65,0,1]")) << child.Transcript();
+  child.Send("k");
+  ASSERT_TRUE(child.WaitForOutput("[K6b]")) << child.Transcript();
+  ASSERT_EQ(write(device[1], "B", 1), 1);
+  ASSERT_TRUE(child.WaitForOutput("[T66,0,1]")) << child.Transcript();
+  child.Send("q");
+  EXPECT_EQ(child.WaitExit(5s), 0);
+  // Let go of when the terminal is given back.
+  EXPECT_NE(child.Transcript().find("<released>"), std::string::npos) << child.Transcript();
+  close(device[1]);
 }
 
 // The signals the run reads are blocked meanwhile; what comes next (the sibling is started from
