@@ -2,7 +2,7 @@
 # Checks what a user gets from a build: manual pages that format without warnings, an install
 # into a scratch prefix with only the programs and their pages, and a Debian package whose
 # programs run when unpacked and whose dependencies name the package of every shared library
-# the programs load (none for a program linked statically). Usage: scripts/check-install.sh BUILD_DIR
+# the programs load. Usage: scripts/check-install.sh BUILD_DIR
 set -euo pipefail
 build=$(realpath "${1:?usage: $0 BUILD_DIR}")
 cd "$(dirname "$0")/.."
@@ -31,7 +31,6 @@ deb=$(find "$scratch/package" -maxdepth 1 -name '*.deb')
 [ -n "$deb" ] || fail "no package built"
 dpkg-deb -x "$deb" "$scratch/unpacked"
 "$scratch/unpacked/usr/bin/xqset" --version | grep -qx "xqset [0-9.]*" || fail "unpacked xqset --version"
-# A program linked statically loads nothing and needs no Depends.
 depends=$(dpkg-deb --field "$deb" Depends)
 depended=$(sed 's/([^)]*)//g; s/|/,/g' <<<"$depends" | tr ',' '\n' | tr -d ' ')
 for p in "${programs[@]}"; do
