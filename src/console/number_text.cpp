@@ -40,6 +40,15 @@ std::string NumberText(int value) {
   return std::string(text, std::to_chars(digits, std::end(text), value).ptr);
 }
 
+std::string NumberText(double value) {
+  // The longest plain form of a double, 1.8E308 or 4.9E-324 written out, with room to spare.
+  char digits[400];
+  const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), std::fabs(value), std::chars_format::fixed);
+  std::string_view plain(digits, error == std::errc{} ? end - digits : 0);
+  if (plain.size() > 1 && plain.starts_with("0.")) plain.remove_prefix(1);
+  return (std::signbit(value) && value != 0 ? "-" : " ") + std::string(plain);
+}
+
 std::string NumberText(float value) {
   const std::string sign = std::signbit(value) && value != 0 ? "-" : " ";
   const double magnitude = std::fabs(static_cast<double>(value));

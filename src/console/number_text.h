@@ -17,6 +17,11 @@ int DigitCount(int value);
 // A 16-bit number as the console prints it: a leading blank when it is not negative (" 42", "-5").
 std::string NumberText(int value);
 
+// A double-precision number as the console prints it: a leading blank when it is not negative,
+// every digit of the shortest decimal that reads back as the same number, no exponent and no
+// leading zero before the point (" 99999999999", " .5"). Defined for every finite value.
+std::string NumberText(double value);
+
 // A single-precision number as the console prints it: a leading blank when it is not negative,
 // at most 7 significant digits, no leading zero before the point (" .0625"), no trailing zeros,
 // and the exponent form ("1.5E+08", " 1E-09") when the plain form would need more digits.

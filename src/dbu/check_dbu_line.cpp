@@ -104,6 +104,8 @@ Step StoreNewDefinition(Module& m) {
   m.frame.dbuTableChanged = 1;
   m.block.dbuLines[m.dbu.selectedDbu] = m.dbu.assembledLine;
   m.block.currentDbuText = NumberText(m.dbu.selectedDbu);
+  // The new decoding is the current DBU's now: the table set aside is no longer to be put back.
+  m.dbu.workTableSaved = 0;
   return Step{ShowDbuList};
 }
 

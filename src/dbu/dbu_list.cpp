@@ -68,7 +68,8 @@ void ShowCurrentDbu(Module& m) {
   m.console.SetForeground(kPromptColour);
   m.console.Print(" Current DBU is #");
   m.console.SetForeground(kValueColour);
-  PrintNumber(m, static_cast<int>(NumericValue(m.block.currentDbuText)));
+  // Whatever the block brought: the number as the text holds it, not cut down to 16 bits.
+  m.console.Print(NumberText(NumericValue(m.block.currentDbuText)) + " ");
 }
 
 Step DbuSelectionPrompt(Module& m) {

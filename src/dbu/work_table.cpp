@@ -4,8 +4,17 @@
 
 namespace xq {
 
-void SaveAndClearWorkTable(Module& m) { m.block.workTableBackup = std::exchange(m.block.workTable, WorkTable{}); }
+void SaveAndClearWorkTable(Module& m) {
+  m.block.workTableBackup = std::exchange(m.block.workTable, WorkTable{});
+  m.dbu.workTableSaved = 1;
+}
 
-void RestoreWorkTable(Module& m) { m.block.workTable = m.block.workTableBackup; }
+// The backup the block brought in belongs to an earlier run, and may decode another DBU than the
+// current one.
+void RestoreWorkTable(Module& m) {
+  if (m.dbu.workTableSaved != 1) return;
+  m.block.workTable = m.block.workTableBackup;
+  m.dbu.workTableSaved = 0;
+}
 
 }  // namespace xq

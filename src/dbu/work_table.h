@@ -1,6 +1,6 @@
 #pragma once
 // The decoded current DBU in the block's work table, set aside while the DBU function works on
-// it and put back when it gives up.
+// it and put back when it gives up. Only what this run set aside is put back, once.
 
 #include "module/module.h"
 

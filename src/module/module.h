@@ -142,6 +142,9 @@ struct ListState {
 struct DbuState {
   int16_t dbuLineCount = 0;
   int16_t selectedDbu = 0;
+  // 1 while workTableBackup holds what this run set aside of the work table: only that is ever
+  // put back, so the current DBU and its decoding never disagree.
+  int16_t workTableSaved = 0;
   // The file's lines as read, whole: a rewrite keeps what the block cannot hold.
   std::vector<std::string> linesAsRead;
   // 1 from the start of a save until it succeeded: a failure there reaches the error handler.

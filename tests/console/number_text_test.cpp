@@ -54,5 +54,20 @@ TEST(NumberText, SinglesAreWrittenAsTheConsolePrintsThem) {
   }
 }
 
+// Whatever a text reads as: the console shows every digit, however far past 16 or 32 bits.
+TEST(NumberText, DoublesAreWrittenOutWithoutExponentOrWrapping) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  for (const Case& c : {Case{99999999999.0, " 99999999999"}, Case{43.0, " 43"}, Case{-5.0, "-5"}, Case{0.0, " 0"},
+                        Case{-0.0, " 0"}, Case{7.5, " 7.5"}, Case{-0.25, "-.25"}, Case{1e21, " 1000000000000000000000"},
+                        Case{-2147483649.0, "-2147483649"}}) {
+    EXPECT_EQ(NumberText(c.value), c.text) << c.value;
+  }
+  EXPECT_EQ(NumberText(std::numeric_limits<double>::max()).size(), 1u + 309u);
+  EXPECT_EQ(NumberText(-std::numeric_limits<double>::denorm_min()).substr(0, 4), "-.00");
+}
+
 }  // namespace
 }  // namespace xq

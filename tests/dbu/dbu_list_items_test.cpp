@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/list_picker.h"
+#include "dbu/work_table.h"
 #include "rig/rig.h"
 
 namespace xq::test {
@@ -41,7 +42,8 @@ TEST(ReportDbuListError, SaysSoWaitsForAKeyAndRestoresTheWorkTable) {
   rig.m.list.listRowsPerColumn = 20;
   for (int i = 1; i <= 5; ++i) rig.block.dbuLines[i] = "U" + std::to_string(i) + ",m,1";
   rig.block.dbuLines[3] = "NoComma";
-  rig.block.workTableBackup[2][1] = "saved";
+  rig.block.workTable[2][1] = "saved";
+  SaveAndClearWorkTable(rig.m);
   rig.block.workTable[2][1] = "changed";
   rig.console.Locate(25, 1);
   rig.console.Print("old prompt");
@@ -55,7 +57,7 @@ TEST(ReportDbuListError, SaysSoWaitsForAKeyAndRestoresTheWorkTable) {
   EXPECT_EQ(rig.At(24, 1).foreground, 12);
   EXPECT_EQ(rig.Row(25), "");
   EXPECT_TRUE(rig.script.Empty());  // the key was waited for
-  EXPECT_EQ(rig.block.workTable, rig.block.workTableBackup);
+  EXPECT_EQ(rig.block.workTable[2][1], "saved");
 }
 
 }  // namespace

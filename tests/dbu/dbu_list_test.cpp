@@ -138,7 +138,26 @@ TEST(DbuList, ALineTheListCannotShowEndsTheFunction) {
   DbuRig rig(lines, start);
   rig.script.Key("q");
   EXPECT_EQ(rig.Run(), Sibling::InfoMenu);
-  EXPECT_EQ(rig.block.workTable, start.workTableBackup) << "the backup the block brought in";
+  EXPECT_EQ(rig.block.workTable, start.workTable) << "the backup the block brought in is not this run's";
+}
+
+// The number the text holds, not a 16- or 32-bit remainder of it.
+TEST(DbuList, TheCurrentDbuIsShownAsTheNumberItsTextHolds) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {{" 99999999999", " Current DBU is # 99999999999"}, {" 43", " Current DBU is # 43"},
+               {"-70000", " Current DBU is #-70000"},             {" 7.5", " Current DBU is # 7.5"},
+               {"none", " Current DBU is # 0"},                   {"", " Current DBU is # 0"}};
+  for (const auto& c : cases) {
+    HandoverBlock start = DbuBlock();
+    start.currentDbuText = c.text;
+    DbuRig rig(PlainDbuLines(60), start);
+    rig.script.Key(" ");
+    EXPECT_EQ(rig.Run(), Sibling::InfoMenu);
+    EXPECT_EQ(rig.Row(24), c.shown) << "on leaving, for " << c.text;
+    EXPECT_EQ(rig.block.currentDbuText, c.text);
+  }
 }
 
 TEST(DbuList, AMissingFileIsNamedAndNotCreated) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "dbu/check_dbu_line.h"
 #include "rig/rig.h"
 
 namespace xq::test {
@@ -25,6 +26,28 @@ TEST(WorkTable, SaveClearsAllCellsAndRestoreBringsThemBackUnchanged) {
   RestoreWorkTable(rig.m);
   EXPECT_EQ(rig.block.workTable, original);
   EXPECT_EQ(rig.block.workTableBackup, original);
+}
+
+// A backup that an earlier run left in the block may decode another DBU than the current one, and
+// one whose definition has been stored since is stale: neither is put back.
+TEST(WorkTable, OnlyWhatThisRunSetAsideIsPutBackAndOnlyUntilADefinitionIsStored) {
+  Rig rig;
+  rig.block.workTable[0] = {"IN16", "16", " 1"};
+  rig.block.workTableBackup[0] = {"Ft_In", "D", " 2"};
+  RestoreWorkTable(rig.m);
+  EXPECT_EQ(rig.block.workTable[0][0], "IN16");
+
+  SaveAndClearWorkTable(rig.m);
+  rig.block.workTable[0][0] = "under test";
+  RestoreWorkTable(rig.m);
+  EXPECT_EQ(rig.block.workTable[0][0], "IN16");
+
+  SaveAndClearWorkTable(rig.m);
+  rig.block.workTable[0][0] = "stored";
+  rig.m.dbu.selectedDbu = 45;
+  StoreNewDefinition(rig.m);
+  RestoreWorkTable(rig.m);
+  EXPECT_EQ(rig.block.workTable[0][0], "stored");
 }
 
 }  // namespace

@@ -238,6 +238,62 @@ TEST_F(DbuJourney, RefusedDefinitionsGoBackToThePromptWithTheFieldsKept) {
   EXPECT_EQ(DbuLine(File(), 47), "X,1=1\",12=1'");
 }
 
+// The work table's lines of a block, in their order.
+std::string WorkTableOf(const std::string& block) {
+  std::string lines;
+  for (size_t at = block.find("\nworkTable["); at != std::string::npos; at = block.find("\nworkTable[", at + 1)) {
+    lines += block.substr(at + 1, block.find('\n', at + 1) - at);
+  }
+  return lines;
+}
+
+// A list that cannot be shown puts back only what this run set aside, which is nothing: the work
+// table stays as the block brought it, the demo's (DBU 41 decoded, nothing set aside) as well as
+// the one a "Change" on DBU 43 left (43 decoded, 41's set aside by that run).
+TEST_F(DbuJourney, AFailingListLeavesTheWorkTableAsTheBlockBroughtIt) {
+  const std::string demoBlock = WithEntry(DemoFile("XQ.HND"), "drawingTable[0][2]", "1");
+  dir.WriteBlock(demoBlock);
+  dir.WriteWorkFile("XQ.DBU", DbuFile());
+  session.Start({dir.Module()}, dir.WorkDir());
+  ASSERT_TRUE(session.WaitForText(25, kPickPrompt, 10s));
+  ASSERT_NO_FATAL_FAILURE(Pick(2, 2));  // DBU 43
+  session.Key(NamedKey::Enter);          // "Change"
+  ASSERT_EQ(session.WaitExit(10s), kInfoMenuExit);
+  const std::string afterChange = dir.Block();
+  ASSERT_TRUE(Has(afterChange, "workTable[0][0] = \"IN16\"")) << afterChange;
+  ASSERT_TRUE(Has(afterChange, "workTableBackup[0][0] = \"Ft_In\"")) << afterChange;
+
+  std::string noComma = DbuFile();
+  const std::string fifth = DbuLine(noComma, 5);
+  noComma.replace(noComma.find(fifth), fifth.size(), "NO COMMA");
+  for (const std::string* block : {&demoBlock, &afterChange}) {
+    for (const bool missing : {false, true}) {
+      SCOPED_TRACE(std::string(block == &demoBlock ? "the demo block" : "after Change on 43") +
+                   (missing ? ", no XQ.DBU" : ", a line without a comma"));
+      dir.WriteBlock(*block);
+      std::filesystem::remove(dir.WorkDir() / "XQ.DBU");
+      if (!missing) dir.WriteWorkFile("XQ.DBU", noComma);
+      PtySession run;
+      run.Start({dir.Module()}, dir.WorkDir());
+      ASSERT_TRUE(run.WaitForText(24, missing ? "FILE  XQ.DBU  NOT FOUND" : "Error in XQ.DBU...", 10s));
+      run.Send("q");
+      ASSERT_EQ(run.WaitExit(10s), kInfoMenuExit);
+      EXPECT_EQ(WorkTableOf(dir.Block()), WorkTableOf(*block));
+    }
+  }
+}
+
+// A current DBU far past 16 bits is shown as its text holds it, and left so in the block.
+TEST_F(DbuJourney, ACurrentDbuPastSixteenBitsIsShownWhole) {
+  dir.WriteBlock(StandInBlockText("drawingTable[0][2] = 1\ncurrentDbuText = \" 99999999999\"\n"));
+  dir.WriteWorkFile("XQ.DBU", DbuFile());
+  session.Start({dir.Module()}, dir.WorkDir());
+  ASSERT_TRUE(session.WaitForText(25, kPickPrompt, 10s));
+  EXPECT_EQ(session.RowText(24).substr(0, 30), " Current DBU is # 99999999999 ");
+  ASSERT_NO_FATAL_FAILURE(Leave());
+  EXPECT_TRUE(Has(dir.Block(), "currentDbuText = \" 99999999999\""));
+}
+
 TEST_F(DbuJourney, OnlyDbus41To56MayBeRedefined) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(Pick(0, 11));  // DBU 12
