@@ -90,6 +90,7 @@ bool RunEntryLoop(Module& m) {
 
 void EnterNumber(Module& m) {
   EntryState& e = m.entry;
+  const PointerInputScope scope(m);
   while (true) {
     e.entryCancelled = 0;
     // A new entry starts at cell 0; after a rejected value the pointer stays where it was.

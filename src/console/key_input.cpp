@@ -118,6 +118,19 @@ void PollTablet(Module& m) {
   m.frame.anchorY = rawY;
 }
 
+PointerInputScope::PointerInputScope(Module& m)
+    : m_(m), leftX_(m.block.tabletX), leftY_(m.block.tabletY), noReading_(MakesNoReading(m.block.tabletType)) {
+  m.block.tabletX = 0;
+  m.block.tabletY = 0;
+  if (noReading_) m.keys.reanchorPending = 1;
+}
+
+PointerInputScope::~PointerInputScope() {
+  if (!noReading_) return;
+  m_.block.tabletX = leftX_;
+  m_.block.tabletY = leftY_;
+}
+
 void PointerInputStep(Module& m, PointerMember member, const PointerHooks& hooks) {
   std::string& key = m.keys.keyText;
   const int horizontalStep = member == PointerMember::DigitBar ? 8 : 50;

@@ -50,4 +50,23 @@ struct PointerHooks {
 // arrow's motion has been applied, the arrow key's text.
 void PointerInputStep(Module& m, PointerMember member, const PointerHooks& hooks);
 
+// Held by each widget that runs the pointer input step, for as long as it runs. What tabletX and
+// tabletY hold when it starts is where the tablet was left, not motion, so they are cleared and
+// the widget starts where it always starts. A tablet that makes no reading would take the
+// cleared values as its reading: its first poll re-anchors there, and the block's values come
+// back when the widget ends, by whatever way.
+class PointerInputScope {
+ public:
+  explicit PointerInputScope(Module& m);
+  ~PointerInputScope();
+  PointerInputScope(const PointerInputScope&) = delete;
+  PointerInputScope& operator=(const PointerInputScope&) = delete;
+
+ private:
+  Module& m_;
+  int16_t leftX_ = 0;
+  int16_t leftY_ = 0;
+  bool noReading_ = false;
+};
+
 }  // namespace xq

@@ -100,23 +100,12 @@ bool ShowList(Module& m) {
 
 void PickItem(Module& m) {
   ListState& list = m.list;
-  HandoverBlock& b = m.block;
-  // What tabletX and tabletY hold now is where the tablet was left, not motion: the picker starts
-  // without motion. A tablet that makes no reading would take the cleared values as its reading,
-  // so its next poll measures none, and it gets the block's values back when the choice is made.
-  const int16_t leftX = b.tabletX;
-  const int16_t leftY = b.tabletY;
-  b.tabletX = 0;
-  b.tabletY = 0;
-  const bool noReading = MakesNoReading(b.tabletType);
-  if (noReading) m.keys.reanchorPending = 1;
-  m.entry.entryCancelled = 0;
-  list.currentItem = list.rememberedItem;
-  MarkCurrentItem(m);
-  WaitForChoice(m);
-  if (noReading) {
-    b.tabletX = leftX;
-    b.tabletY = leftY;
+  {
+    const PointerInputScope scope(m);
+    m.entry.entryCancelled = 0;
+    list.currentItem = list.rememberedItem;
+    MarkCurrentItem(m);
+    WaitForChoice(m);
   }
   if (m.entry.entryCancelled == 1) {
     m.entry.entryText.assign(1, ' ');  // not `= " "`: g++ 12 warns falsely about overlap there

@@ -53,6 +53,7 @@ void ChooseOption(Module& m) {
     e.optionInitialOther[i] = ToInt16(e.optionInitial[i] + 32);
   }
 
+  const PointerInputScope scope(m);
   e.optionPointer = kUnitsPerOption;
   e.entryCancelled = 0;
   e.drawnOption = 1;

@@ -180,6 +180,29 @@ TEST(EnterNumber, TheMouseReachesEveryDigitCellOneCellAtATimeWhateverTheTablet) 
   }
 }
 
+// The block's tabletX and tabletY are where the sibling left the tablet, not motion: the field
+// starts on cell 0 whatever they hold, and a tablet type that makes no reading keeps them.
+TEST(EnterNumber, StartsOnCellZeroWhateverPositionTheBlockBroughtIn) {
+  for (const int16_t type : {int16_t{2}, int16_t{4}, int16_t{3}}) {
+    HandoverBlock block = StandInBlock();
+    block.tabletType = type;
+    block.tabletX = 4480;
+    block.tabletY = 1400;
+    Rig rig(block);
+    StartUp(rig.m);
+    rig.m.entry.entryText = " 5";
+    rig.m.entry.numberMin = 0;
+    rig.m.entry.numberMax = 99;
+    rig.m.entry.numberWidth = 2;
+    rig.script.Later().Key("X").Later().Key("\r");
+    EnterNumber(rig.m);
+    EXPECT_EQ(rig.m.entry.entryText, "50 ") << "type " << type;
+    if (type == 3) continue;
+    EXPECT_EQ(rig.block.tabletX, 4480) << "type " << type;
+    EXPECT_EQ(rig.block.tabletY, 1400) << "type " << type;
+  }
+}
+
 TEST(EnterNumber, OneTabletMoveTravelsAtMostTwoCellsAndPausesOnce) {
   FieldRig rig;
   rig.Field(" 0", 0, 99, 1);

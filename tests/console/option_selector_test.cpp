@@ -67,6 +67,23 @@ TEST(ChooseOption, AlwaysStartsOnOptionOne) {
   EXPECT_TRUE(rig.OptionIn(1, 14, 0));
 }
 
+// The block's tabletX and tabletY are where the sibling left the tablet, not motion: option 1 is
+// current at the start whatever they hold, and a tablet type that makes no reading keeps them.
+TEST(ChooseOption, StartsOnOptionOneWhateverPositionTheBlockBroughtIn) {
+  for (const int16_t type : {int16_t{2}, int16_t{4}, int16_t{3}}) {
+    OptionRig rig({"NO", "YES"});
+    rig.block.tabletType = type;
+    rig.block.tabletX = 4480;
+    rig.block.tabletY = 1400;
+    rig.Type("\r");
+    ChooseOption(rig.m);
+    EXPECT_EQ(rig.m.entry.entryText, "1") << "type " << type;
+    if (type == 3) continue;
+    EXPECT_EQ(rig.block.tabletX, 4480) << "type " << type;
+    EXPECT_EQ(rig.block.tabletY, 1400) << "type " << type;
+  }
+}
+
 TEST(ChooseOption, AnOptionsInitialInEitherCaseChoosesItAtOnce) {
   struct Case {
     std::vector<std::string> options;

@@ -229,6 +229,27 @@ TEST_F(CursorJourney, CancelAtTheMenuKeepsWhiteStoredThoughTheSampleIsGrey) {
   LeaveExpecting({2, 1, 1, 143});
 }
 
+// Without a tablet the block's position is no motion: each digit bar opens on cell 0, and the
+// position goes back as it came.
+TEST_F(CursorJourney, WithoutATabletTheDigitBarOpensOnCellZero) {
+  dir.AddRecordingSibling("XQINFO.EXE");
+  dir.WriteBlock(WithEntry(WithEntry(CursorBlock({5, 3, 0, 142}, 2), "tabletX", "4480"), "tabletY", "1400"));
+  session.Start({dir.Module()}, dir.WorkDir());
+  ASSERT_TRUE(AtMenu());
+  ASSERT_TRUE(session.WaitForQuiet(100ms, 5s));
+  EXPECT_TRUE(session.Cell(kBarRow, kBarColumn).reverse) << session.Picture();
+  EXPECT_FALSE(session.Cell(kBarRow, kBarColumn + 2).reverse);
+  Enter("1");
+  ASSERT_TRUE(session.WaitForText(22, "Select new radius (1 to 10)", 5s));
+  ASSERT_TRUE(session.WaitForQuiet(100ms, 5s));
+  EXPECT_TRUE(session.Cell(kBarRow, kBarColumn).reverse) << session.Picture();
+  session.Key(NamedKey::Enter);  // 0 is below the range: the field asks again
+  session.Send("C");
+  ASSERT_NO_FATAL_FAILURE(LeaveExpecting({5, 3, 0, 142}));
+  EXPECT_TRUE(Has(dir.Block(), "tabletX = 4480"));
+  EXPECT_TRUE(Has(dir.Block(), "tabletY = 1400"));
+}
+
 TEST_F(CursorJourney, RadiusOneRefusesTheGap) {
   ASSERT_NO_FATAL_FAILURE(Start({1, 1, 0, 142}));
   ASSERT_TRUE(WaitForGlyphs(kCentreRow, 20, U"─ ─"));

@@ -136,6 +136,23 @@ TEST_F(FastTabletScalingJourney, TheFactorsComeFromTheCoarserCounts) {
   EXPECT_EQ(Entry(block, "drawLowerLeftY"), std::to_string(2 * 56 + 28));
 }
 
+// Without a tablet the block's position (tabletX 4480) is no motion: NO stays current, Enter
+// declines, and the position goes back as it came.
+struct NoTabletScalingJourney : ScalingJourney {
+  void SetUp() override { Begin(2); }
+};
+
+TEST_F(NoTabletScalingJourney, TheOfferStaysOnNoAndThePositionIsKept) {
+  ASSERT_TRUE(session.WaitForQuiet(100ms, 5s));
+  EXPECT_EQ(session.Cell(25, 38).background, 7) << session.Picture();
+  EXPECT_EQ(session.Cell(25, 44).background, 0);
+  session.Key(NamedKey::Enter);
+  const std::string block = Leave();
+  EXPECT_EQ(Entry(block, "scalingDeclined"), "1");
+  EXPECT_EQ(Entry(block, "tabletX"), "4480");
+  EXPECT_EQ(Entry(block, "tabletY"), "1400");
+}
+
 TEST_F(ScalingJourney, AWholeScalingWithAMenuAreaAndAllTheRefusals) {
   ASSERT_NO_FATAL_FAILURE(AcceptWithTheMouse());
   ASSERT_NO_FATAL_FAILURE(PastTheGuide());
