@@ -82,6 +82,9 @@ void ShowLocationAccepted(Module& m) {
 bool DigitizeCorner(Module& m, int16_t& cornerX, int16_t& cornerY) {
   HandoverBlock& b = m.block;
   ScalingState& s = m.scaling;
+  // A corner is taken by a press made for it: the reading the guide (or anything before this
+  // corner) left in buttonStatus, a button held down there included, has been used.
+  b.buttonStatus = kReadingUsed;
   s.cornerWaiting = 1;
   while (s.cornerWaiting == 1) {
     if (CarriageReturnTaken(m)) return false;

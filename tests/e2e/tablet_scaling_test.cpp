@@ -136,6 +136,23 @@ TEST_F(FastTabletScalingJourney, TheFactorsComeFromTheCoarserCounts) {
   EXPECT_EQ(Entry(block, "drawLowerLeftY"), std::to_string(2 * 56 + 28));
 }
 
+// A press still held when Enter ends the guide was the guide's: the first corner waits for one
+// made for it.
+TEST_F(ScalingJourney, AButtonHeldWhenTheGuideEndsDoesNotTakeTheFirstCorner) {
+  ASSERT_NO_FATAL_FAILURE(AcceptWithTheMouse());
+  session.MousePress(10, 20, MouseButton::Left);
+  ASSERT_TRUE(session.WaitForText(1, "X = 2296", 5s));
+  ASSERT_NO_FATAL_FAILURE(PastTheGuide());
+  ASSERT_TRUE(session.WaitForQuiet(200ms, 5s));
+  EXPECT_EQ(session.RowText(2).find("Location Accepted"), std::string::npos) << session.Picture();
+  session.MouseRelease(10, 20, MouseButton::Left);
+  ASSERT_NO_FATAL_FAILURE(Corner(20, 5, 2));
+  session.Key(NamedKey::Enter);
+  const std::string block = Leave();
+  EXPECT_EQ(Entry(block, "menuLowerLeftX"), std::to_string(CountsX(5)));
+  EXPECT_EQ(Entry(block, "menuLowerLeftY"), std::to_string(CountsY(20)));
+}
+
 // Without a tablet the block's position (tabletX 4480) is no motion: NO stays current, Enter
 // declines, and the position goes back as it came.
 struct NoTabletScalingJourney : ScalingJourney {

@@ -212,6 +212,21 @@ TEST(TabletScaling, AnAbortLeavesWhatThePassedStatesWroteAndTheLastReadingOfItsC
   }
 }
 
+// The guide reads the tablet too, a press of button 1 included: that press, still held when <CR>
+// ends the guide, is not one made for the first corner.
+TEST(TabletScaling, AButtonHeldWhenTheGuideEndsDoesNotTakeTheFirstCorner) {
+  ScalingRig rig;
+  rig.script.Key("y").Later().Tablet(500, 700, TabletButton::One).Later().Key("\r").Later();
+  rig.Corner(900, 1100);
+  rig.script.Key("\r");
+  rig.Run();
+  EXPECT_EQ(rig.m.scaling.readingX, 900);
+  EXPECT_EQ(rig.block.menuLowerLeftX, 900);
+  EXPECT_EQ(rig.block.menuLowerLeftY, 1100);
+  EXPECT_EQ(rig.Row(2), "Select lower left corner of MENU area        Location Accepted");
+  EXPECT_EQ(rig.Row(4), "Select upper right corner of MENU area");
+}
+
 TEST(TabletScaling, AFlashIsBlinkingLightRedAtRowSeventeen) {
   ScalingRig rig;
   rig.Accept().Corner(100, 100).Corner(100, 200).script.Key("\r");
