@@ -3,10 +3,10 @@
 //   xqdbu check [FILE]    one line per DBU that the module would refuse, and why
 //   xqdbu show [FILE] N   the decoded work table of DBU N
 //
-// FILE is "XQ.DBU" in the current directory when not given. Exit status: 0 when every line
-// passes (or DBU N decodes), 1 when one fails, 2 when the file cannot be read, there is no DBU N
-// or the command is not understood; --help and --version as every program of the module.
+// FILE is "XQ.DBU" in the current directory when not given; --help and --version as every
+// program of the module.
 
+#include <array>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -29,6 +29,13 @@ constexpr int kExitPass = 0;
 constexpr int kExitFail = 1;
 constexpr int kExitTrouble = 2;
 
+constexpr std::array<xq::ExitStatus, 3> kExitStatuses{{
+    {"0", "every line passes (check), DBU N passes (show), or --help or --version was answered"},
+    {"1", "a line fails (check), DBU N fails (show), or the answer to --help or --version could not be written to "
+          "standard output"},
+    {"2", "the file cannot be read, there is no DBU N, or the arguments are not understood"},
+}};
+
 constexpr xq::CommandInfo kCommand{
     "xqdbu",
     "Usage: xqdbu check [FILE]\n"
@@ -41,13 +48,8 @@ constexpr xq::CommandInfo kCommand{
     "  check   one line for each DBU that the module would refuse, and why\n"
     "  show    the decoded work table of DBU N, and whether it passes\n"
     "\n"
-    "Exit statuses:\n"
-    "  0  every line passes (check), DBU N passes (show), --help or --version\n"
-    "  1  a line fails (check), DBU N fails (show)\n"
-    "  2  the file cannot be read, there is no DBU N, or the arguments are not\n"
-    "     understood\n"
-    "\n"
-    "The manual page tells more: man xqdbu\n",
+    "Exit statuses:\n",
+    kExitStatuses,
     true,
 };
 

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,7 +33,7 @@ CommandLine ReadCommandLine(std::span<const char* const> arguments, const Comman
     if (isOption && argument == "--") {
       optionsEnded = true;
     } else if (isOption && (argument == "--help" || argument == "-h")) {
-      return Answer(0, std::string(command.usage), {}, command.name);
+      return Answer(0, HelpText(command), {}, command.name);
     } else if (isOption && argument == "--version") {
       return Answer(0, std::string(command.name) + ' ' + std::string(kVersion) + '\n', {}, command.name);
     } else if (isOption || !command.takesOperands) {
@@ -42,6 +43,38 @@ CommandLine ReadCommandLine(std::span<const char* const> arguments, const Comman
     }
   }
   return line;
+}
+
+std::string HelpText(const CommandInfo& command) {
+  constexpr size_t kWidth = 79;
+  constexpr std::string_view kIndent = "  ";
+  size_t statusWidth = 0;
+  for (const ExitStatus& row : command.exitStatuses) statusWidth = std::max(statusWidth, row.status.size());
+  const size_t meaningColumn = kIndent.size() + statusWidth + 2;
+  std::string help(command.usage);
+  for (const ExitStatus& row : command.exitStatuses) {
+    std::string line = std::string(kIndent) + std::string(row.status);
+    line.resize(meaningColumn, ' ');
+    size_t lineStart = help.size();
+    help += line;
+    bool firstWord = true;
+    for (size_t start = 0; start < row.meaning.size();) {
+      const size_t end = std::min(row.meaning.find(' ', start), row.meaning.size());
+      const std::string_view word = row.meaning.substr(start, end - start);
+      start = end + 1;
+      if (!firstWord && help.size() - lineStart + 1 + word.size() > kWidth) {
+        help += '\n';
+        lineStart = help.size();
+        help.append(meaningColumn, ' ');
+      } else if (!firstWord) {
+        help += ' ';
+      }
+      help += word;
+      firstWord = false;
+    }
+    help += '\n';
+  }
+  return help + "\nThe manual page tells more: man " + std::string(command.name) + "\n";
 }
 
 std::string VisibleBytes(std::string_view text) {

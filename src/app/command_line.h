@@ -10,9 +10,18 @@
 
 namespace xq {
 
+// One exit status and what it means. --help prints them from the program's table; its manual
+// page and the README give the same, which a test holds them to.
+struct ExitStatus {
+  std::string_view status;  // "2", "128+n"
+  std::string_view meaning;
+};
+
 struct CommandInfo {
-  std::string_view name;   // as the user types it, "xqset"
-  std::string_view usage;  // what --help prints, ending with a line end
+  std::string_view name;  // as the user types it, "xqset"
+  // What --help prints before the exit statuses, ending with the line that introduces them.
+  std::string_view usage;
+  std::span<const ExitStatus> exitStatuses;
   bool takesOperands = false;
 };
 
@@ -34,6 +43,9 @@ inline constexpr int kExitWriteError = 1;
 // unknown option decides, so "--help --bogus" helps and "--bogus --help" refuses. After "--"
 // every argument is an operand.
 CommandLine ReadCommandLine(std::span<const char* const> arguments, const CommandInfo& command);
+
+// What --help prints: the usage, the exit statuses in two columns, and where to read more.
+std::string HelpText(const CommandInfo& command);
 
 // The text with every byte outside printable ASCII written as "\xHH", so that printing it on a
 // terminal shows each byte and none acts there.

@@ -1,16 +1,8 @@
 // xqset: the settings-and-information module. Takes the request from the handover block
 // "XQ.HND", runs the one function asked for on the terminal, writes the block back and hands
 // control to the sibling program that comes next.
-//
-// Exit statuses (the module normally ends by becoming the sibling):
-//   0   --help or --version answered
-//   1   the answer to --help or --version could not be written
-//   2   the block is missing, unreadable, read-only or has a line that cannot be read, or an
-//       unknown argument (nothing was changed)
-//   3   no usable terminal, or the block could not be written back
-//   10  the main drawing program "XQ3.EXE" is not there to hand back to (the block was written)
-//   11  the INFO menu program "XQINFO.EXE" is not there to hand back to (the block was written)
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -32,6 +24,19 @@ constexpr const char* kDbuFile = "XQ.DBU";
 constexpr int kExitBadBlock = 2;
 constexpr int kExitNoTerminalOrBlock = 3;
 
+constexpr std::array<xq::ExitStatus, 7> kExitStatuses{{
+    {"0", "--help or --version was answered"},
+    {"1", "the answer to --help or --version could not be written to standard output"},
+    {"2", "XQ.HND is missing, unreadable, not a regular file, larger than 1 MiB, read-only or in a read-only "
+          "directory, asks for no function (neither functionCode nor drawingTable[0][2]) or has a line that cannot "
+          "be read, or an unknown argument was given; nothing was changed"},
+    {"3", "no usable terminal, or XQ.HND could not be written back"},
+    {"10", "XQ.HND was written; XQ3.EXE, the program to hand back to, is not beside xqset or cannot be started"},
+    {"11", "XQ.HND was written; XQINFO.EXE, the program to hand back to, is not beside xqset or cannot be started"},
+    {"128+n", "ended by signal n (any signal whose default ends a process: SIGTERM, SIGINT, SIGHUP, SIGQUIT, "
+              "SIGSEGV, ...); the terminal was restored and nothing was written"},
+}};
+
 constexpr xq::CommandInfo kCommand{
     "xqset",
     "Usage: xqset\n"
@@ -44,17 +49,8 @@ constexpr xq::CommandInfo kCommand{
     "back and starts the next sibling, which it looks for in the directory that\n"
     "holds xqset itself, never on PATH.\n"
     "\n"
-    "Exit statuses (a normal run ends by becoming the sibling program):\n"
-    "  0      --help or --version\n"
-    "  1      the answer to --help or --version could not be written\n"
-    "  2      XQ.HND is missing, unreadable or has a line that cannot be read, or an\n"
-    "         unknown argument was given; nothing was changed\n"
-    "  3      no usable terminal, or XQ.HND could not be written back\n"
-    "  10     XQ.HND was written; XQ3.EXE is not beside xqset\n"
-    "  11     XQ.HND was written; XQINFO.EXE is not beside xqset\n"
-    "  128+n  ended by signal n; the terminal restored, nothing written\n"
-    "\n"
-    "The manual page tells more: man xqset\n",
+    "Exit statuses (a normal run ends by becoming the sibling program):\n",
+    kExitStatuses,
 };
 
 // Standard error is unbuffered: each message goes out in one write. (No iostreams: setting
