@@ -6,6 +6,7 @@
 #include "module_dir.h"
 #include "platform/terminal.h"
 #include "process_stats.h"
+#include "system_calls.h"
 
 namespace xq::bench {
 
@@ -78,6 +79,8 @@ RunFigures DatabaseUnitsBench::RunOnce(const BenchOptions& options, bool dump) c
   if (dump) {
     PrintAnswer("xqset", "arrow move", moves.arrow);
     PrintAnswer("xqset", "mouse move", moves.mouse);
+    PrintCalls("xqset", "counted arrows", moves.keyCalls);
+    PrintCalls("xqset", "counted mouse moves", moves.mouseCalls);
     PrintAnswer("xqset", "stored", stored);
   }
   return figures;

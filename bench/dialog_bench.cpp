@@ -143,4 +143,31 @@ RunFigures DialogBench::RunOnce(const BenchOptions& options, bool dump) const {
   return figures;
 }
 
+RunFigures DialogMessageBench::RunOnce(const BenchOptions& options, bool dump) const {
+  RunFigures figures;
+  test::ScratchDir scratch;
+  scratch.WriteFile("dialogrc", "");
+  PtySession session;
+  const Clock::time_point start = Clock::now();
+  session.Start({program_.string(), "--msgbox", "FILE  XQ.DBU  NOT FOUND    DOS Error # 53", "0", "0"},
+                scratch.Path(), {"DIALOGRC=" + (scratch / "dialogrc").string()});
+  Require(session.WaitFor(
+              [](const PtySession& s) { return FindText(s, U"XQ.DBU") && FindText(s, U"OK  >"); },
+              kStartBound, "the message and its button"),
+          "first screen");
+  SetFirstScreen(figures, session, start);
+  if (dump) PrintFirstScreen("dialog", session, start);
+
+  figures.Set(Figure::IdleCpuPercent, IdleCpuPercent(session, options.idle));
+  if (const std::optional<long long> peak = PeakMemoryKiB(session.Pid())) {
+    figures.Set(Figure::PeakMemoryKiB, static_cast<double>(*peak));
+  }
+
+  session.Send("\r");
+  const Response end = EndOfAnswer(session, 0, "ENTER");
+  figures.Set(Figure::KeyToEndMs, end.lastByteMs);
+  if (dump) PrintAnswer("dialog", "ENTER", end);
+  return figures;
+}
+
 }  // namespace xq::bench

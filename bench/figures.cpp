@@ -25,7 +25,7 @@ struct FigureRow {
 };
 
 const std::array<FigureRow, kFigureCount> kRows = {{
-    {Figure::FirstScreenMs, "first complete screen, ms", 2, {std::nullopt, 1.2, 1.0}},
+    {Figure::FirstScreenMs, "first complete screen, ms", 2, {std::nullopt, 1.3, 0.6}},
     {Figure::FirstScreenCpuMs, "  of it on the CPU, ms", 2, {}},
     {Figure::IdleCpuPercent, "CPU while waiting, % of a core", 2, {0.05, std::nullopt, std::nullopt}},
     {Figure::ArrowBytes, "bytes per arrow move", 0, {60, std::nullopt, std::nullopt}},
@@ -43,6 +43,10 @@ const std::array<FigureRow, kFigureCount> kRows = {{
     {Figure::SaveAndHandBackMs, "leaving key -> file saved, ended, ms", 2, {}},
     {Figure::GuideMotionBytes, "bytes per mouse motion report", 0, {24, std::nullopt, std::nullopt}},
     {Figure::GuideMotionMs, "mouse motion -> new reading, ms", 2, {1, std::nullopt, std::nullopt}},
+    {Figure::SystemCallsPerKey, "system calls per key", 1, {3, std::nullopt, std::nullopt}},
+    {Figure::SystemCallsPerMouseReport, "system calls per mouse report", 1, {3, std::nullopt, std::nullopt}},
+    {Figure::MouseStreamCpuPercent, "CPU under 200 mouse reports/s, % of a core", 2, {}},
+    {Figure::KeyToEndMs, "any key -> program ended, ms", 2, {}},
 }};
 
 std::string Number(double value, int decimals) {

@@ -31,8 +31,19 @@ enum class Figure {
   SaveAndHandBackMs,
   GuideMotionBytes,
   GuideMotionMs,
+  SystemCallsPerKey,
+  SystemCallsPerMouseReport,
+  MouseStreamCpuPercent,
+  KeyToEndMs,
 };
-inline constexpr size_t kFigureCount = 18;
+inline constexpr size_t kFigureCount = 22;
+
+// Mouse reports given to the module at a steady rate, taking turns, and what it wrote for one
+// of them: the floor is given the same reports and writes that answer for each.
+struct MouseStream {
+  std::array<std::string, 2> reports;
+  std::string answer;
+};
 
 // One run's figures; a program that has no such step leaves it empty.
 class RunFigures {
@@ -42,6 +53,8 @@ class RunFigures {
 
   // What the module had written when its first screen was complete: the floor writes it again.
   std::string firstFrame;
+  // Only in a scenario that streams mouse reports.
+  std::optional<MouseStream> mouseStream;
 
  private:
   static size_t Index(Figure figure) { return static_cast<size_t>(figure); }

@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "process_stats.h"
 #include "support/scratch_dir.h"
+#include "system_calls.h"
 
 namespace xq::bench {
 
@@ -13,18 +15,37 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds kBound = 10s;
+constexpr int kCountedReports = 10;
+
+void MeasureMouseStream(PtySession& session, const MouseStream& stream, RunFigures& figures) {
+  figures.Set(Figure::MouseStreamCpuPercent, CpuPercentUnderMouseStream(session, stream.reports));
+  Require(session.WaitForQuiet(50ms, kBound), "after the mouse stream");
+  std::vector<Input> inputs;
+  const size_t base = session.BytesReceived();
+  for (int report = 0; report < kCountedReports; ++report) {
+    const size_t answered = base + static_cast<size_t>(report + 1) * stream.answer.size();
+    inputs.push_back({stream.reports[report % 2],
+                      [answered](const PtySession& s) { return s.BytesReceived() >= answered; }});
+  }
+  figures.Set(Figure::SystemCallsPerMouseReport, SystemCallsPerInput(session, inputs, "floor's reports").perInput);
+}
 
 }  // namespace
 
-RunFigures FloorBench::RunOnce(std::string_view frame, bool dump) const {
+RunFigures FloorBench::RunOnce(const RunFigures& module, bool dump) const {
   RunFigures figures;
   test::ScratchDir scratch;
-  scratch.WriteFile("frame", frame);
+  scratch.WriteFile("frame", module.firstFrame);
+  std::vector<std::string> argv = {program_.string(), (scratch / "frame").string()};
+  if (module.mouseStream) {
+    scratch.WriteFile("answer", module.mouseStream->answer);
+    argv.push_back((scratch / "answer").string());
+  }
   PtySession session;
 
   const Clock::time_point start = Clock::now();
-  session.Start({program_.string(), (scratch / "frame").string()}, scratch.Path());
-  const size_t size = frame.size();
+  session.Start(argv, scratch.Path());
+  const size_t size = module.firstFrame.size();
   Require(session.WaitFor([size](const PtySession& s) { return s.BytesReceived() >= size; }, kBound,
                           "the whole frame"),
           "first screen");
@@ -34,6 +55,8 @@ RunFigures FloorBench::RunOnce(std::string_view frame, bool dump) const {
   if (const std::optional<long long> peak = PeakMemoryKiB(session.Pid())) {
     figures.Set(Figure::PeakMemoryKiB, static_cast<double>(*peak));
   }
+
+  if (module.mouseStream) MeasureMouseStream(session, *module.mouseStream, figures);
 
   session.Send("q");
   if (const int status = session.WaitExit(kBound); status != 0) {

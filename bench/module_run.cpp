@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/terminal.h"
+#include "system_calls.h"
 
 namespace xq::bench {
 
@@ -18,6 +19,7 @@ constexpr std::chrono::milliseconds kStartBound = 10s;
 // Long enough for the module to have answered a move that was not measured.
 constexpr std::chrono::milliseconds kSettle = 50ms;
 constexpr std::chrono::milliseconds kSettleBound = 10s;
+constexpr int kCountedMoves = 10;
 
 std::string ReadWhole(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -35,6 +37,10 @@ DemoData::DemoData(const std::filesystem::path& demoDir, int functionCode, std::
     const std::string name = entry.path().filename().string();
     files_.emplace_back(name, name == kBlockName ? block_ : ReadWhole(entry));
   }
+}
+
+void DemoData::LeaveOut(std::string_view name) {
+  std::erase_if(files_, [name](const auto& file) { return file.first == name; });
 }
 
 void DemoData::LayOut(const e2e::ModuleDir& dir, const BenchOptions& options) const {
@@ -93,7 +99,22 @@ ListMoves MeasureListMoves(PtySession& session, const MarkFinder& findMark, Scre
                                markAt({placed.row + 1, placed.column}), "mouse move");
   figures.Set(Figure::MouseMoveBytes, static_cast<double>(move.bytes));
   figures.Set(Figure::MouseMoveMs, move.lastByteMs);
-  return {arrow, move};
+
+  // Down and up in turns, each move answered before the next.
+  const ScreenCell mark = requireMark("counted moves");
+  std::vector<Input> keys;
+  std::vector<Input> reports;
+  for (int counted = 0; counted < kCountedMoves; ++counted) {
+    const int down = counted % 2 == 0 ? 1 : 0;
+    const ScreenCell wanted{mark.row + down, mark.column};
+    keys.push_back({std::string(e2e::KeyBytes(down == 1 ? e2e::NamedKey::Down : e2e::NamedKey::Up)), markAt(wanted)});
+    reports.push_back({e2e::SgrMouseMove(tablet.row + 1 + down, tablet.column), markAt(wanted)});
+  }
+  const CallsPerInput keyCalls = SystemCallsPerInput(session, keys, "counted arrows");
+  figures.Set(Figure::SystemCallsPerKey, keyCalls.perInput);
+  const CallsPerInput mouseCalls = SystemCallsPerInput(session, reports, "counted mouse moves");
+  figures.Set(Figure::SystemCallsPerMouseReport, mouseCalls.perInput);
+  return {arrow, move, keyCalls.byName, mouseCalls.byName};
 }
 
 }  // namespace xq::bench

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,8 @@ class DemoData {
   // Takes the files of demoDir, the block asking for the function with this code and, when
   // given, the INFO menu's choice set to infoMenuChoice.
   DemoData(const std::filesystem::path& demoDir, int functionCode, std::optional<int> infoMenuChoice = std::nullopt);
+  // The run gets no file of this name.
+  void LeaveOut(std::string_view name);
   // The block as the run gets it.
   const std::string& Block() const { return block_; }
   // Writes the files into the run's working directory, and the build under test beside them.
@@ -71,10 +74,14 @@ using MarkFinder = std::function<std::optional<ScreenCell>(const PtySession&)>;
 struct ListMoves {
   Response arrow;
   Response mouse;
+  // The system calls of the counted keys and mouse reports, by name.
+  std::string keyCalls;
+  std::string mouseCalls;
 };
 
 // An arrow move down and a mouse move one row down on a list (the mouse first placed on
-// `tablet`, where the block left the tablet): their bytes and times into figures. `items` names
+// `tablet`, where the block left the tablet): their bytes and times into figures; then arrows
+// and mouse moves down and up again while the module's system calls are counted. `items` names
 // the list's items for a failure's message.
 ListMoves MeasureListMoves(PtySession& session, const MarkFinder& findMark, ScreenCell tablet, std::string_view items,
                       RunFigures& figures);

@@ -1,13 +1,17 @@
 #include "positioning_guide_bench.h"
 
 #include <string>
+#include <vector>
 
 #include "module_dir.h"
 #include "platform/terminal.h"
+#include "system_calls.h"
 
 namespace xq::bench {
 
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr int kTabletScaling = 2;
 constexpr int kOfferRow = 25;
@@ -16,6 +20,7 @@ constexpr int kGuideTextRow = 4;
 // Where the mouse rests and moves, 0-based.
 constexpr int kMouseRow0 = 12;
 constexpr int kMouseColumn0 = 40;
+constexpr int kCountedReports = 10;
 
 bool ShowsReading(const PtySession& s, int column0, int row0) {
   const std::string row = s.RowText(kReadingRow);
@@ -50,12 +55,31 @@ RunFigures PositioningGuideBench::RunOnce(const BenchOptions& options, bool dump
   figures.Set(Figure::GuideMotionMs, move.lastByteMs);
   figures.Set(Figure::IdleCpuPercent, IdleCpuPercent(session, options.idle));
 
+  // The mouse back and forth between the two cells, each report a new reading.
+  const MouseStream stream{
+      {e2e::SgrMouseMove(kMouseRow0, kMouseColumn0), e2e::SgrMouseMove(kMouseRow0, kMouseColumn0 + 1)}, move.written};
+  figures.Set(Figure::MouseStreamCpuPercent, CpuPercentUnderMouseStream(session, stream.reports));
+  const auto showsColumn = [](int column0) {
+    return [column0](const PtySession& s) { return ShowsReading(s, column0, kMouseRow0); };
+  };
+  Require(session.WaitFor(showsColumn(kMouseColumn0 + 1), 5s, "the last report's reading"), "the mouse stream");
+  figures.mouseStream = stream;
+  std::vector<Input> inputs;
+  for (int report = 0; report < kCountedReports; ++report) {
+    inputs.push_back({stream.reports[report % 2], showsColumn(kMouseColumn0 + report % 2)});
+  }
+  const CallsPerInput calls = SystemCallsPerInput(session, inputs, "counted reports");
+  figures.Set(Figure::SystemCallsPerMouseReport, calls.perInput);
+
   // <CR> to the corners, <CR> again aborts the scaling.
   Answer(session, "\r", [](const PtySession& s) { return s.RowText(2).find("Select lower left corner") == 0; },
          "the first corner");
   session.Send("\r");
   EndOfAnswer(session, kExitNoInfoMenu, "leaving");
-  if (dump) PrintAnswer("xqset", "guide motion", move);
+  if (dump) {
+    PrintAnswer("xqset", "guide motion", move);
+    PrintCalls("xqset", "counted mouse reports", calls.byName);
+  }
   return figures;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // One run of the module on tablet scaling's positioning guide: the offer as its first screen,
 // "YES", then the guide's live reading: the bytes and the time from a mouse motion report to the
-// new X value on the screen, and the CPU while the mouse rests.
+// new X value on the screen, the CPU while the mouse rests and under 200 reports a second, and
+// the system calls per report.
 
 #include <filesystem>
 

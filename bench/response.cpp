@@ -83,6 +83,22 @@ double IdleCpuPercent(PtySession& session, std::chrono::milliseconds idle) {
   return 100.0 * cpuSeconds / std::chrono::duration<double>(end - start).count();
 }
 
+double CpuPercentUnderMouseStream(PtySession& session, const std::array<std::string, 2>& reports) {
+  constexpr int kReports = 600;
+  constexpr auto kInterval = std::chrono::milliseconds(5);
+  const std::optional<double> cpuBefore = CpuMilliseconds(session.Pid());
+  const Clock::time_point start = Clock::now();
+  for (int report = 0; report < kReports; ++report) {
+    session.PumpUntil(start + report * kInterval);
+    session.Send(reports[report % 2]);
+  }
+  session.PumpUntil(start + kReports * kInterval);
+  const Clock::time_point end = Clock::now();
+  const std::optional<double> cpuAfter = CpuMilliseconds(session.Pid());
+  if (!cpuBefore || !cpuAfter) throw std::runtime_error("cannot read the program's CPU time");
+  return 100.0 * (*cpuAfter - *cpuBefore) / Milliseconds(end - start);
+}
+
 void SetFirstScreen(RunFigures& figures, const PtySession& session, Clock::time_point start) {
   figures.Set(Figure::FirstScreenMs, Milliseconds(session.LastByteTime() - start));
   if (const std::optional<double> cpu = CpuMilliseconds(session.Pid())) figures.Set(Figure::FirstScreenCpuMs, *cpu);

@@ -2,6 +2,7 @@
 // Timing a program's answers in the pseudo-terminal: how many bytes it writes for one input
 // and how long after the input its last byte arrives, and what it costs while it waits.
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -52,6 +53,10 @@ Response EndOfAnswer(PtySession& session, int expectedStatus, std::string_view s
 
 // The share of one core the program used while it waited for input for `idle`.
 double IdleCpuPercent(PtySession& session, std::chrono::milliseconds idle);
+
+// 200 mouse reports a second for three seconds, the two reports taking turns, the program's
+// answers taken as they come: the share of one core it used meanwhile.
+double CpuPercentUnderMouseStream(PtySession& session, const std::array<std::string, 2>& reports);
 
 // The first screen is complete: how long it took from `start`, and how much of that the program
 // spent on the CPU, which a busy machine does not stretch.

@@ -4,6 +4,7 @@
 #include "cursor_settings_bench.h"
 #include "database_units_bench.h"
 #include "dialog_bench.h"
+#include "error_screen_bench.h"
 #include "positioning_guide_bench.h"
 #include "scenario.h"
 #include "symbol_information_bench.h"
@@ -36,6 +37,15 @@ std::vector<Scenario> Scenarios(const BenchOptions& options) {
     databaseUnits.dialog = [menu](const BenchOptions& o, bool dump) { return menu->RunOnce(o, dump); };
   }
   scenarios.push_back(std::move(databaseUnits));
+
+  const auto error = std::make_shared<ErrorScreenBench>(XQ_DEMO_DIR);
+  Scenario errorScreen{"error screen", [error](const BenchOptions& o, bool dump) { return error->RunOnce(o, dump); },
+                       {}};
+  if (dialog) {
+    const auto message = std::make_shared<DialogMessageBench>(*dialog);
+    errorScreen.dialog = [message](const BenchOptions& o, bool dump) { return message->RunOnce(o, dump); };
+  }
+  scenarios.push_back(std::move(errorScreen));
 
   const auto cursor = std::make_shared<CursorSettingsBench>(XQ_DEMO_DIR);
   scenarios.push_back(

@@ -6,6 +6,7 @@
 
 #include "module_dir.h"
 #include "process_stats.h"
+#include "system_calls.h"
 #include "platform/terminal.h"
 
 namespace xq::bench {
@@ -106,6 +107,8 @@ RunFigures SymbolInformationBench::RunOnce(const BenchOptions& options, bool dum
   if (dump) {
     PrintAnswer("xqset", "arrow move", moves.arrow);
     PrintAnswer("xqset", "mouse move", moves.mouse);
+    PrintCalls("xqset", "counted arrows", moves.keyCalls);
+    PrintCalls("xqset", "counted mouse moves", moves.mouseCalls);
     PrintAnswer("xqset", "mouse press", handBack);
   }
   return figures;

@@ -1,8 +1,9 @@
 // xq_bench: runs the real module on the demo data's screens in a pseudo-terminal of 80 x 25,
 // again and again, and prints the median and range of what the user waits for and what it
-// costs: the first screen, the CPU while it waits for a key, the bytes and the latency of the
-// answers to keys and the mouse, and its peak memory. Beside it in the same run: the floor, a
-// static program that only writes the module's first frame of that run, and, where it has a
+// costs: the first screen, the CPU while it waits for a key and under a stream of mouse reports,
+// the bytes, the latency and the system calls of the answers to keys and the mouse, and its
+// peak memory. Beside it in the same run: the floor, a static program that only writes the
+// module's first frame of that run (and answers each read with one write), and, where it has a
 // counterpart and is installed, dialog; the table gives the module's ratio to each.
 //
 //   xq_bench [--runs N] [--idle-seconds S] [--scenario NAME] [--no-dialog] [--dump] [--module PATH]
@@ -113,7 +114,7 @@ xq::bench::ScenarioSamples Measure(const xq::bench::Scenario& scenario, const xq
     const xq::bench::RunFigures module = scenario.module(options, dump);
     samples.module.Add(module);
     // A scenario that did not take the first screen has nothing for the floor to write.
-    if (!module.firstFrame.empty()) samples.floor.Add(floor.RunOnce(module.firstFrame, dump));
+    if (!module.firstFrame.empty()) samples.floor.Add(floor.RunOnce(module, dump));
     if (scenario.dialog) samples.dialog->Add(scenario.dialog(options, dump));
   }
   progress.Done();

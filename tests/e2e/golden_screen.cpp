@@ -107,7 +107,8 @@ std::string GoldenSection(std::string_view name, const TerminalScreen& screen) {
   std::string section = "== " + std::string(name) + " ==\n";
   if (screen.CursorVisible()) {
     const CursorPosition cursor = screen.Cursor();
-    section += "cursor visible at row " + std::to_string(cursor.row) + " column " + std::to_string(cursor.column) + "\n";
+    section +=
+        "cursor visible at row " + std::to_string(cursor.row) + " column " + std::to_string(cursor.column) + "\n";
   } else {
     section += "cursor hidden\n";
   }

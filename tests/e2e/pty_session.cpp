@@ -287,6 +287,10 @@ testing::AssertionResult PtySession::WaitForQuiet(std::chrono::milliseconds quie
                                      << Picture();
 }
 
+void PtySession::PumpUntil(Clock::time_point until) {
+  for (Clock::time_point now = Clock::now(); now < until && !outputClosed_; now = Clock::now()) Pump(until - now);
+}
+
 int PtySession::WaitExit(std::chrono::milliseconds bound) {
   if (pid_ <= 0) {
     ADD_FAILURE() << "no program was started";

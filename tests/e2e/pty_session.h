@@ -84,6 +84,8 @@ class PtySession {
                                       std::chrono::milliseconds bound = std::chrono::milliseconds(5000));
   // No output for `quiet`, counted from the later of this call and the last byte received.
   [[nodiscard]] testing::AssertionResult WaitForQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds bound);
+  // Takes the program's output and answers its queries until `until`, whatever it writes.
+  void PumpUntil(Clock::time_point until);
   // The exit status, or 128 + the signal that ended the program. When the bound passes first,
   // the test fails with the screen picture and the result is -1.
   int WaitExit(std::chrono::milliseconds bound);
