@@ -35,7 +35,8 @@ CommandLine ReadCommandLine(std::span<const char* const> arguments, const Comman
     } else if (isOption && (argument == "--help" || argument == "-h")) {
       return Answer(0, HelpText(command), {}, command.name);
     } else if (isOption && argument == "--version") {
-      return Answer(0, std::string(command.name) + ' ' + std::string(kVersion) + '\n', {}, command.name);
+      return Answer(0, std::string(command.name) + ' ' + std::string(kVersion) + '\n' + std::string(kLicenceLine) + '\n',
+                    {}, command.name);
     } else if (isOption || !command.takesOperands) {
       return Answer(kExitUnknownArgument, {}, UnknownArgumentMessage(command.name, argument), command.name);
     } else {

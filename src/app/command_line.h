@@ -1,7 +1,8 @@
 #pragma once
 // The command-line conventions every program of the module follows: --help (or -h) prints the
-// usage on standard output, --version the name and version, and an argument the program does
-// not take is refused on standard error with status 2. Reading is pure; only PrintAnswer writes.
+// usage on standard output, --version the name and version and on a second line the licence, and
+// an argument the program does not take is refused on standard error with status 2. Reading is
+// pure; only PrintAnswer writes.
 
 #include <span>
 #include <string>

@@ -29,10 +29,12 @@ constexpr std::array<xq::ExitStatus, 7> kExitStatuses{{
     {"1", "the answer to --help or --version could not be written to standard output"},
     {"2", "XQ.HND is missing, unreadable, not a regular file, larger than 1 MiB, read-only or in a read-only "
           "directory, asks for no function (neither functionCode nor drawingTable[0][2]) or has a line that cannot "
-          "be read, or an unknown argument was given; nothing was changed"},
+          "be read, an unknown argument was given, or XQ_SIBLINGS is a relative path; nothing was changed"},
     {"3", "no usable terminal, or XQ.HND could not be written back"},
-    {"10", "XQ.HND was written; XQ3.EXE, the program to hand back to, is not beside xqset or cannot be started"},
-    {"11", "XQ.HND was written; XQINFO.EXE, the program to hand back to, is not beside xqset or cannot be started"},
+    {"10", "XQ.HND was written; XQ3.EXE, the program to hand back to, is not in the siblings' directory or cannot "
+           "be started"},
+    {"11", "XQ.HND was written; XQINFO.EXE, the program to hand back to, is not in the siblings' directory or "
+           "cannot be started"},
     {"128+n", "ended by signal n (any signal whose default ends a process: SIGTERM, SIGINT, SIGHUP, SIGQUIT, "
               "SIGSEGV, ...); the terminal was restored and nothing was written"},
 }};
@@ -47,15 +49,22 @@ constexpr xq::CommandInfo kCommand{
     "that holds the handover block XQ.HND (and the database units file XQ.DBU).\n"
     "It runs the one function the block asks for on the terminal, writes the block\n"
     "back and starts the next sibling, which it looks for in the directory that\n"
-    "holds xqset itself, never on PATH.\n"
+    "holds xqset itself, or in the one XQ_SIBLINGS names; never on PATH nor in the\n"
+    "working directory.\n"
     "\n"
     "Exit statuses (a normal run ends by becoming the sibling program):\n",
     kExitStatuses,
 };
 
-// Standard error is unbuffered: each message goes out in one write. (No iostreams: setting
-// them up costs every start a tenth of its way to the first screen.)
-void Complain(const std::string& message) { std::fwrite(message.data(), 1, message.size(), stderr); }
+// One line on standard error, in one write (the stream is unbuffered), starting with the
+// program's name as every message of it does.
+template <typename... Parts>
+void Complain(const Parts&... parts) {
+  std::string line = std::string(kCommand.name) + ": ";
+  ((line += parts), ...);
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
 
 }  // namespace
 
@@ -63,27 +72,37 @@ int main(int argc, char* argv[]) {
   const xq::CommandLine commandLine = xq::ReadCommandLine({argv + 1, argv + argc}, kCommand);
   if (commandLine.answered) return xq::PrintAnswer(commandLine);
 
+  const xq::SiblingDirectory siblings = xq::FindSiblingDirectory();
+  if (siblings.path.empty()) {
+    Complain(xq::kSiblingsSetting, " is '", xq::VisibleBytes(siblings.relativeSetting),
+             "', not an absolute directory; siblings are never started from the working directory");
+    return kExitBadBlock;
+  }
+
   xq::HandoverBlock block;
   xq::HandoverFile file;
   try {
     file = xq::HandoverFile::Load(kBlockFile, block);
   } catch (const xq::HandoverFileError& error) {
-    Complain(std::string(kBlockFile) + ':' + (error.line > 0 ? std::to_string(error.line) + ":" : "") + ' ' +
-             error.reason + '\n');
+    Complain(kBlockFile, ":", error.line > 0 ? std::to_string(error.line) + ":" : "", " ", error.reason);
+    // Someone who started xqset by hand learns what the block is.
+    if (error.missing) {
+      Complain(kBlockFile, " is the handover block the sibling programs leave here (man xqset)");
+    }
     return kExitBadBlock;
   }
   // An empty file, or one of comments only (lines ended by CR alone read as one), asks for nothing.
   if (!file.HasEntry("functionCode") && !file.HasEntry("drawingTable[0][2]")) {
-    Complain(std::string(kBlockFile) + ": neither functionCode nor drawingTable[0][2] is given\n");
+    Complain(kBlockFile, ": neither functionCode nor drawingTable[0][2] is given");
     return kExitBadBlock;
   }
   // Before the user does work that could not be saved.
   if (!xq::MayWrite(kBlockFile)) {
-    Complain(std::string(kBlockFile) + " is read-only\n");
+    Complain(kBlockFile, " is read-only");
     return kExitBadBlock;
   }
   if (!xq::MayReplace(kBlockFile)) {
-    Complain(std::string(kBlockFile) + " cannot be written back: its directory is read-only\n");
+    Complain(kBlockFile, " cannot be written back: its directory is read-only");
     return kExitBadBlock;
   }
   // What saves of a run that was killed left behind: removed once the first screen is out, which
@@ -101,7 +120,7 @@ int main(int argc, char* argv[]) {
     xq::TerminalModule run(block, xq::ModuleFunctions(), removeLeftovers);
     sibling = run.Run([](xq::Module& module) { return xq::RunModule(module); });
   } catch (const std::exception& failure) {
-    Complain(std::string("xqset: ") + failure.what() + '\n');
+    Complain(failure.what());
     return kExitNoTerminalOrBlock;
   }
 
@@ -109,20 +128,21 @@ int main(int argc, char* argv[]) {
   try {
     file.Save(kBlockFile, block);
   } catch (const std::exception& failure) {
-    Complain(std::string("xqset: cannot write ") + kBlockFile + ": " + failure.what() + '\n');
+    Complain("cannot write ", kBlockFile, ": ", failure.what());
     return kExitNoTerminalOrBlock;
   }
 
   const bool toMain = sibling == xq::Sibling::MainProgram;
   const char* name = toMain ? "XQ3.EXE" : "XQINFO.EXE";
   const int absentStatus = toMain ? 10 : 11;
-  const std::filesystem::path path = xq::OwnDirectory() / name;
+  const std::filesystem::path path = siblings.path / name;
   std::error_code ignored;
   if (!std::filesystem::exists(path, ignored)) {
-    Complain(std::string("xqset: would start ") + name + " (" + path.string() + "), which is not there\n");
+    Complain("would start ", name, " (", xq::VisibleBytes(path.string()), "), which is not there; ",
+             xq::kSiblingsSetting, " names the siblings' directory (man xqset)");
     return absentStatus;
   }
   const std::string reason = xq::ExecSibling(path);
-  Complain("xqset: cannot start " + path.string() + ": " + reason + '\n');
+  Complain("cannot start ", xq::VisibleBytes(path.string()), ": ", reason);
   return absentStatus;
 }

@@ -468,7 +468,7 @@ HandoverFile HandoverFile::Load(const std::string& path, HandoverBlock& block) {
   } catch (const FileRefused& refusal) {
     throw HandoverFileError{0, refusal.Reason()};
   } catch (const std::system_error& error) {
-    throw HandoverFileError{0, error.code().message()};
+    throw HandoverFileError{0, error.code().message(), error.code() == std::errc::no_such_file_or_directory};
   }
   return ParseOwned(std::move(text), block);
 }

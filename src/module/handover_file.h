@@ -18,6 +18,7 @@ namespace xq {
 struct HandoverFileError {
   int line = 0;
   std::string reason;
+  bool missing = false;  // there is no file of that name
 };
 
 // A value as the file writes it: decimal numbers, the shortest text that reads back the same

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -12,6 +13,16 @@ std::filesystem::path OwnDirectory() {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::filesystem::path(".") : self.parent_path();
+}
+
+SiblingDirectory FindSiblingDirectory() {
+  // secure_getenv: a program run with others' rights takes no directory of programs from the
+  // caller's environment.
+  const char* setting = secure_getenv(kSiblingsSetting);
+  if (setting == nullptr || *setting == '\0') return {OwnDirectory(), {}};
+  const std::filesystem::path named(setting);
+  if (named.is_relative()) return {{}, setting};
+  return {named, {}};
 }
 
 std::string ExecSibling(const std::filesystem::path& sibling) {

@@ -61,7 +61,8 @@ void Expect(Says says, const std::string& output, const std::string& name, const
       EXPECT_EQ(output.find('\x1b'), std::string::npos) << "the terminal was touched";
       break;
     case Says::Version:
-      EXPECT_EQ(output, name + " " + std::string(kVersion) + "\n");
+      EXPECT_EQ(output, name + " " + std::string(kVersion) + "\n" + std::string(kLicenceLine) + "\n");
+      EXPECT_NE(output.find("License MIT"), std::string::npos);
       break;
     case Says::Refusal:
       EXPECT_EQ(output, name + ": unknown argument '" + c.text + "' (try --help)\n");

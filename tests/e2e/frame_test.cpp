@@ -46,6 +46,45 @@ TEST(ModuleRun, StartsTheSiblingBesideItselfInTheWorkingDirectory) {
   EXPECT_EQ(dir.StartedSibling(), "started XQINFO.EXE\n");
 }
 
+// XQ_SIBLINGS names where the siblings are when they are not beside xqset (as installed); a
+// relative value would reach into the working directory, so it is refused before anything is read.
+TEST(ModuleRun, XqSiblingsNamesTheSiblingsDirectory) {
+  struct Case {
+    const char* name;
+    const char* setting;  // XQ_SIBLINGS, LIB standing for the absolute path of lib/; unset when null
+    std::vector<std::string> siblingFolders;  // where an INFO menu sibling stands
+    int status;
+    std::string said;  // how standard error starts
+  };
+  const std::vector<Case> cases = {
+      {"unset", nullptr, {"bin"}, 0, ""},
+      {"empty", "", {"bin"}, 0, ""},
+      {"absolute", "LIB", {"lib"}, 0, ""},
+      {"absolute, the sibling only beside xqset", "LIB", {"bin"}, 11,
+       "xqset: would start XQINFO.EXE (LIB/XQINFO.EXE), which is not there; XQ_SIBLINGS names"},
+      {"relative", "lib", {"bin", "work/lib"}, 2, "xqset: XQ_SIBLINGS is 'lib', not an absolute directory;"},
+      {"the working directory", ".", {"bin", "work"}, 2, "xqset: XQ_SIBLINGS is '.', not an absolute directory;"},
+  };
+  const auto withLib = [](std::string text, const ModuleDir& dir) {
+    if (const size_t at = text.find("LIB"); at != std::string::npos) text.replace(at, 3, dir.Folder("lib").string());
+    return text;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModuleDir dir;
+    for (const std::string& folder : c.siblingFolders) dir.AddRecordingSibling("XQINFO.EXE", folder);
+    const std::string block = StandInBlockText("drawingTable[0][2] = 7\n");
+    dir.WriteBlock(block);
+    PtySession session;
+    session.Start({dir.Module()}, dir.WorkDir(),
+                  {c.setting ? "XQ_SIBLINGS=" + withLib(c.setting, dir) : std::string("XQ_SIBLINGS")});
+    EXPECT_EQ(session.WaitExit(10s), c.status);
+    EXPECT_EQ(dir.StartedSibling(), c.status == 0 ? "started XQINFO.EXE\n" : "");
+    EXPECT_EQ(session.Transcript().rfind(withLib(c.said, dir), 0), 0u) << session.Transcript();
+    if (c.status == 2) EXPECT_EQ(dir.Block(), block);
+  }
+}
+
 TEST(ModuleRun, ABadBlockIsRefusedWithItsLineBeforeTheTerminalIsTouched) {
   struct Case {
     const char* line;
@@ -57,7 +96,7 @@ TEST(ModuleRun, ABadBlockIsRefusedWithItsLineBeforeTheTerminalIsTouched) {
     const std::string before = StandInBlockText("# the next line is bad\n");
     const std::string block = before + c.line + "\n";
     const auto badLine = std::count(before.begin(), before.end(), '\n') + 1;
-    const std::string message = "XQ.HND:" + std::to_string(badLine) + ": ";
+    const std::string message = "xqset: XQ.HND:" + std::to_string(badLine) + ": ";
     dir.WriteBlock(block);
     PtySession session;
     session.Start({dir.Module()}, dir.WorkDir());
@@ -70,12 +109,16 @@ TEST(ModuleRun, ABadBlockIsRefusedWithItsLineBeforeTheTerminalIsTouched) {
   }
 }
 
-TEST(ModuleRun, AMissingBlockIsRefusedWithItsReason) {
+// Someone who starts xqset by hand, outside a drawing's directory, learns what is missing and
+// where to read on.
+TEST(ModuleRun, AMissingBlockIsNamedAndExplained) {
   ModuleDir dir;
   PtySession session;
   session.Start({dir.Module()}, dir.WorkDir());
   EXPECT_EQ(session.WaitExit(10s), 2);
-  EXPECT_NE(session.Transcript().find("XQ.HND: "), std::string::npos) << session.Transcript();
+  EXPECT_EQ(session.Transcript(),
+            "xqset: XQ.HND: No such file or directory\r\n"
+            "xqset: XQ.HND is the handover block the sibling programs leave here (man xqset)\r\n");
 }
 
 }  // namespace

@@ -40,8 +40,9 @@ std::string ModuleDir::ReadWorkFile(std::string_view name) const {
   return scratch_.ReadFile("work/" + std::string(name));
 }
 
-void ModuleDir::AddRecordingSibling(std::string_view name) const {
-  const std::string file = "bin/" + std::string(name);
+void ModuleDir::AddRecordingSibling(std::string_view name, std::string_view folder) const {
+  std::filesystem::create_directories(scratch_ / folder);
+  const std::string file = std::string(folder) + "/" + std::string(name);
   scratch_.WriteFile(file, "#!/bin/sh\necho \"started " + std::string(name) + "\" > sibling\n");
   std::filesystem::permissions(scratch_ / file, std::filesystem::perms::owner_all);
 }

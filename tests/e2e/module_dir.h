@@ -23,9 +23,11 @@ class ModuleDir {
   void WriteWorkFile(std::string_view name, std::string_view bytes) const;
   std::string ReadWorkFile(std::string_view name) const;
 
-  // A sibling beside the module that writes "started NAME" into the working directory's
-  // file "sibling" and exits 0.
-  void AddRecordingSibling(std::string_view name) const;
+  // A sibling that writes "started NAME" into the working directory's file "sibling" and exits
+  // 0: beside the module, or in the scratch directory's folder (made when missing).
+  void AddRecordingSibling(std::string_view name, std::string_view folder = "bin") const;
+  // A folder of the scratch directory; "work" is the working directory, "bin" the module's.
+  std::filesystem::path Folder(std::string_view name) const { return scratch_ / name; }
   // What the recording sibling wrote, or empty when none was started.
   std::string StartedSibling() const;
 

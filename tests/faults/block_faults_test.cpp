@@ -1,5 +1,6 @@
 // Blocks the module must refuse before it touches the terminal: status 2, one line on standard
-// error saying where and why, no byte of control to the terminal, and no file changed.
+// error saying where and why (a missing block adds what the block is), no byte of control to the
+// terminal, and no file changed.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -21,7 +22,7 @@ struct BlockFault {
   const char* name;
   // Puts the block (or what stands in its place) into the working directory.
   std::function<void(const ModuleDir&)> plant;
-  // The one line the module says, from its start.
+  // What the module says after its name, from its start.
   std::string said;
 };
 
@@ -47,7 +48,9 @@ std::string CrAlone(std::string text) {
 
 std::vector<BlockFault> Faults() {
   return {
-      {"Missing", [](const ModuleDir&) {}, "XQ.HND: No such file or directory"},
+      {"Missing", [](const ModuleDir&) {},
+       "XQ.HND: No such file or directory\r\n"
+       "xqset: XQ.HND is the handover block the sibling programs leave here (man xqset)"},
       {"ADirectory", [](const ModuleDir& dir) { std::filesystem::create_directory(dir.WorkDir() / "XQ.HND"); },
        "XQ.HND: Is a directory"},
       {"APipe", [](const ModuleDir& dir) { mkfifo((dir.WorkDir() / "XQ.HND").c_str(), 0644); },
@@ -86,7 +89,7 @@ TEST_P(Refused, WithOneLineAndNothingTouched) {
   PtySession session;
   session.Start({dir.Module()}, dir.WorkDir());
   EXPECT_EQ(session.WaitExit(10s), 2);
-  EXPECT_EQ(session.Transcript(), GetParam().said + "\r\n");
+  EXPECT_EQ(session.Transcript(), "xqset: " + GetParam().said + "\r\n");
   if (!before.empty()) {
     EXPECT_TRUE(dir.Block() == before) << "the block changed";
   }

@@ -255,7 +255,7 @@ TEST_F(OwnDisk, AReadOnlyOneIsRefusedBeforeTheTerminalIsTouched) {
   disk.MakeReadOnly();
   run.session.Start({run.dir.Module()}, run.dir.WorkDir());
   EXPECT_EQ(run.session.WaitExit(10s), 2);
-  EXPECT_EQ(run.session.Transcript(), "XQ.HND is read-only\r\n");
+  EXPECT_EQ(run.session.Transcript(), "xqset: XQ.HND is read-only\r\n");
   EXPECT_TRUE(run.FilesUntouched());
 }
 
@@ -278,7 +278,7 @@ TEST(NotWritableDirectory, IsRefusedBeforeTheTerminalIsTouched) {
   StartAsTheFilesOwner(run, [&] { fs::permissions(run.dir.WorkDir(), fs::perms(0555)); });
   EXPECT_EQ(run.session.WaitExit(10s), 2);
   fs::permissions(run.dir.WorkDir(), fs::perms(0755));
-  EXPECT_EQ(run.session.Transcript(), "XQ.HND cannot be written back: its directory is read-only\r\n");
+  EXPECT_EQ(run.session.Transcript(), "xqset: XQ.HND cannot be written back: its directory is read-only\r\n");
   EXPECT_TRUE(run.FilesUntouched());
 }
 
@@ -289,7 +289,7 @@ TEST(ReadOnlyBlock, IsRefusedBeforeTheTerminalIsTouched) {
   namespace fs = std::filesystem;
   StartAsTheFilesOwner(run, [&] { fs::permissions(run.dir.WorkDir() / "XQ.HND", fs::perms(0444)); });
   EXPECT_EQ(run.session.WaitExit(10s), 2);
-  EXPECT_EQ(run.session.Transcript(), "XQ.HND is read-only\r\n");
+  EXPECT_EQ(run.session.Transcript(), "xqset: XQ.HND is read-only\r\n");
   EXPECT_TRUE(run.FilesUntouched());
 }
 
