@@ -30,7 +30,8 @@ constexpr std::array<xq::ExitStatus, 7> kExitStatuses{{
     {"2", "XQ.HND is missing, unreadable, not a regular file, larger than 1 MiB, read-only or in a read-only "
           "directory, asks for no function (neither functionCode nor drawingTable[0][2]) or has a line that cannot "
           "be read, an unknown argument was given, or XQ_SIBLINGS is a relative path; nothing was changed"},
-    {"3", "no usable terminal, or XQ.HND could not be written back"},
+    {"3", "no usable terminal, or XQ.HND could not be written back (a block that would be larger than 1 MiB is not "
+          "written)"},
     {"10", "XQ.HND was written; XQ3.EXE, the program to hand back to, is not in the siblings' directory or cannot "
            "be started"},
     {"11", "XQ.HND was written; XQINFO.EXE, the program to hand back to, is not in the siblings' directory or "

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -546,7 +547,13 @@ std::string HandoverFile::Render(const HandoverBlock& block) const {
 }
 
 void HandoverFile::Save(const std::string& path, const HandoverBlock& block) const {
-  ReplaceFileAtomically(path, Render(block));
+  const std::string text = Render(block);
+  // The next run reads the block whole, up to this bound: a block it would refuse is not written.
+  if (text.size() > kMostWholeFileBytes) {
+    throw FileRefused(EFBIG, "it would be " + std::to_string(text.size()) + " bytes, more than the " +
+                                 std::to_string(kMostWholeFileBytes) + " a run reads");
+  }
+  ReplaceFileAtomically(path, text);
 }
 
 std::string FieldValueText(const FieldValue& value, const std::string& name) {

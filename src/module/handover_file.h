@@ -45,7 +45,8 @@ class HandoverFile {
   // sibling could read back (a single that is not finite, a text longer than 255 bytes).
   std::string Render(const HandoverBlock& block) const;
   // Replaces the file at path with Render(block) atomically: the old file stays whole unless the
-  // new one is complete. Throws std::system_error with the errno of the failure.
+  // new one is complete. Throws std::system_error with the errno of the failure, and FileRefused
+  // (EFBIG), before anything is written, for a block larger than a run reads.
   void Save(const std::string& path, const HandoverBlock& block) const;
 
  private:

@@ -139,14 +139,24 @@ struct ListState {
 };
 
 // The DBU function's own state; dbuTableChanged, dbuSelectMode and dbuFileOpening are the frame's.
+// "XQ.DBU" as the DBU function read it. Only what the block takes is held: of each line the bytes
+// up to the block's text limit, and where the rest of a longer line lies in the file; then where
+// the part after the lines read begins (the 61st line, or the end-of-file mark). A rewrite copies
+// those from the file, which must then still be the one read.
+struct DbuFileAsRead {
+  std::vector<std::string> lines;
+  std::vector<FileRange> lineRests;
+  std::uint64_t restStart = 0;
+  FileIdentity file;
+};
+
 struct DbuState {
   int16_t dbuLineCount = 0;
   int16_t selectedDbu = 0;
   // 1 while workTableBackup holds what this run set aside of the work table: only that is ever
   // put back, so the current DBU and its decoding never disagree.
   int16_t workTableSaved = 0;
-  // The file's lines as read, whole: a rewrite keeps what the block cannot hold.
-  std::vector<std::string> linesAsRead;
+  DbuFileAsRead asRead;
   // 1 from the start of a save until it succeeded: a failure there reaches the error handler.
   int16_t dbuFileSaving = 0;
   std::string checkBuffer;

@@ -26,6 +26,7 @@ namespace {
 class FileDescriptor {
  public:
   explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   ~FileDescriptor() {
@@ -170,17 +171,56 @@ class Steps {
   const ReplaceSeam& seam_;
 };
 
-void WriteAll(const FileDescriptor& file, std::string_view text, const std::string& path, const Steps& steps) {
-  const ssize_t written = steps.Run(ReplaceStep::Write, [&]() -> ssize_t {
-    while (!text.empty()) {
-      const ssize_t count = ::write(file.Get(), text.data(), text.size());
+// Writes all of text where the file stands; -1 with errno on failure.
+ssize_t WriteAll(int file, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t count = ::write(file, text.data(), text.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return -1;
+    text.remove_prefix(static_cast<std::size_t>(count));
+  }
+  return 0;
+}
+
+// Whether the kernel's copy refused these two files, rather than failing as a write would.
+bool CopyRefused(int error) { return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
+// Copies the range of source to where file stands: in the kernel, or read and written here where
+// the kernel will not copy between the two. -1 with errno on failure; ESTALE when source is
+// shorter than the range (it changed after it was read).
+ssize_t CopyRange(int source, FileRange range, int file, const Steps& steps) {
+  // At most this much a call, so that the count stays within ssize_t.
+  constexpr std::uint64_t kMostAtOnce = 1 << 30;
+  auto offset = static_cast<off_t>(range.start);
+  std::uint64_t left = range.length;
+  const ssize_t inKernel = steps.Run(ReplaceStep::Copy, [&]() -> ssize_t {
+    while (left > 0) {
+      const ssize_t count = ::copy_file_range(source, &offset, file, nullptr, std::min(left, kMostAtOnce), 0);
       if (count < 0 && errno == EINTR) continue;
       if (count < 0) return -1;
-      text.remove_prefix(static_cast<std::size_t>(count));
+      if (count == 0) {
+        errno = ESTALE;
+        return -1;
+      }
+      left -= static_cast<std::uint64_t>(count);
     }
     return 0;
   });
-  if (written < 0) ThrowSystemError("writing " + path);
+  if (inKernel == 0 || !CopyRefused(errno)) return inKernel;
+  std::array<char, 64 * 1024> buffer{};
+  while (left > 0) {
+    const ssize_t count = ::pread(source, buffer.data(), std::min<std::uint64_t>(left, buffer.size()), offset);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return -1;
+    if (count == 0) {
+      errno = ESTALE;
+      return -1;
+    }
+    if (WriteAll(file, {buffer.data(), static_cast<std::size_t>(count)}) < 0) return -1;
+    offset += count;
+    left -= static_cast<std::uint64_t>(count);
+  }
+  return 0;
 }
 
 // The rename is done; syncing the directory only makes it durable sooner, and a failure here
@@ -191,18 +231,73 @@ void SyncDirectoryOf(const std::string& path, const Steps& steps) {
   if (handle.IsOpen()) steps.Run(ReplaceStep::DirectoryFlush, [&] { return ::fsync(handle.Get()); });
 }
 
-}  // namespace
-
-std::string ReadWholeFile(const std::string& path, std::size_t mostBytes) {
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+// The regular file at path, opened for reading without ever blocking on a pipe or a device, and
+// its status.
+FileDescriptor OpenForReading(const std::string& path, struct stat& status) {
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file.IsOpen()) ThrowSystemError("opening " + path);
-  struct stat status {};
   if (::fstat(file.Get(), &status) != 0) ThrowSystemError("reading " + path);
   if (S_ISDIR(status.st_mode)) {
     errno = EISDIR;
     ThrowSystemError("reading " + path);
   }
   if (!S_ISREG(status.st_mode)) throw FileRefused(EINVAL, "not a regular file");
+  return file;
+}
+
+FileIdentity IdentityOf(const struct stat& status) {
+  return {status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+}
+
+bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+  return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modified.tv_sec == b.modified.tv_sec &&
+         a.modified.tv_nsec == b.modified.tv_nsec;
+}
+
+// Writes what write puts into a file created beside path (whose links are followed already) and
+// renames it over path.
+void ReplaceWith(const std::string& path, const Steps& steps,
+                 const std::function<ssize_t(const FileDescriptor&)>& write) {
+  struct stat old {};
+  const bool oldExists = ::stat(path.c_str(), &old) == 0;
+  // The rename would not ask: the user's protection of the file holds as it would for a write.
+  if (oldExists && ::access(path.c_str(), W_OK) != 0 && RefusedByPermission()) ThrowSystemError("replacing " + path);
+  // Beside the old file, so that the rename stays on one file system; created new, never
+  // opened through whatever may stand under the name already.
+  std::string temporaryPath;
+  FileDescriptor file(steps.Run(ReplaceStep::Create, [&] {
+    int created = -1;
+    for (int attempt = 0; attempt < kCreateAttempts && created < 0; ++attempt) {
+      temporaryPath = TemporaryPathFor(path);
+      created = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+      if (created < 0 && errno != EEXIST) break;
+    }
+    return created;
+  }));
+  if (!file.IsOpen()) ThrowSystemError("creating a temporary file beside " + path);
+  TemporaryFile temporary(temporaryPath);
+  // Held until the descriptor closes: while it is, the file is not a leftover.
+  ::flock(file.Get(), LOCK_EX);
+  if (::fchmod(file.Get(), oldExists ? old.st_mode & 07777 : DefaultFileMode()) != 0) {
+    ThrowSystemError("setting the mode of " + temporary.Path());
+  }
+  if (steps.Run(ReplaceStep::Write, [&] { return write(file); }) != 0) ThrowSystemError("writing " + temporary.Path());
+  if (steps.Run(ReplaceStep::Flush, [&] { return ::fsync(file.Get()); }) != 0) {
+    ThrowSystemError("flushing " + temporary.Path());
+  }
+  if (file.Close() != 0) ThrowSystemError("closing " + temporary.Path());
+  if (steps.Run(ReplaceStep::Rename, [&] { return ::rename(temporary.Path().c_str(), path.c_str()); }) != 0) {
+    ThrowSystemError("replacing " + path);
+  }
+  temporary.MarkRenamed();
+  SyncDirectoryOf(path, steps);
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path, std::size_t mostBytes) {
+  struct stat status {};
+  const FileDescriptor file = OpenForReading(path, status);
   const auto tooLarge = [mostBytes] {
     return FileRefused(EFBIG, "larger than " + std::to_string(mostBytes) + " bytes");
   };
@@ -228,40 +323,44 @@ std::string ReadWholeFile(const std::string& path, std::size_t mostBytes) {
   }
 }
 
+FileIdentity ReadFileFromStart(const std::string& path, const std::function<bool(std::string_view)>& take) {
+  struct stat status {};
+  const FileDescriptor file = OpenForReading(path, status);
+  std::array<char, 16 * 1024> buffer{};
+  auto left = static_cast<std::uint64_t>(status.st_size);
+  while (left > 0) {
+    const ssize_t count = ::read(file.Get(), buffer.data(), std::min<std::uint64_t>(left, buffer.size()));
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) ThrowSystemError("reading " + path);
+    // Shorter than its size said: a replace will find it changed.
+    if (count == 0) break;
+    left -= static_cast<std::uint64_t>(count);
+    if (!take({buffer.data(), static_cast<std::size_t>(count)})) break;
+  }
+  return IdentityOf(status);
+}
+
 void ReplaceFileAtomically(const std::string& linkOrFile, std::string_view bytes, const ReplaceSeam& seam) {
+  ReplaceWith(LinkTarget(linkOrFile), Steps(seam), [bytes](const FileDescriptor& file) { return WriteAll(file.Get(), bytes); });
+}
+
+void ReplaceFileAtomically(const std::string& linkOrFile, std::span<const FilePiece> pieces, const FileIdentity& wasRead,
+                           const ReplaceSeam& seam) {
   const Steps steps(seam);
   const std::string path = LinkTarget(linkOrFile);
-  struct stat old {};
-  const bool oldExists = ::stat(path.c_str(), &old) == 0;
-  // Beside the old file, so that the rename stays on one file system; created new, never
-  // opened through whatever may stand under the name already.
-  std::string temporaryPath;
-  FileDescriptor file(steps.Run(ReplaceStep::Create, [&] {
-    int created = -1;
-    for (int attempt = 0; attempt < kCreateAttempts && created < 0; ++attempt) {
-      temporaryPath = TemporaryPathFor(path);
-      created = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-      if (created < 0 && errno != EEXIST) break;
+  struct stat status {};
+  const FileDescriptor old = OpenForReading(path, status);
+  if (!SameFile(IdentityOf(status), wasRead)) {
+    errno = ESTALE;
+    ThrowSystemError(path + " is not the file that was read");
+  }
+  ReplaceWith(path, steps, [&](const FileDescriptor& file) -> ssize_t {
+    for (const FilePiece& piece : pieces) {
+      if (WriteAll(file.Get(), piece.bytes) != 0) return -1;
+      if (piece.copied.length > 0 && CopyRange(old.Get(), piece.copied, file.Get(), steps) != 0) return -1;
     }
-    return created;
-  }));
-  if (!file.IsOpen()) ThrowSystemError("creating a temporary file beside " + path);
-  TemporaryFile temporary(temporaryPath);
-  // Held until the descriptor closes: while it is, the file is not a leftover.
-  ::flock(file.Get(), LOCK_EX);
-  if (::fchmod(file.Get(), oldExists ? old.st_mode & 07777 : DefaultFileMode()) != 0) {
-    ThrowSystemError("setting the mode of " + temporary.Path());
-  }
-  WriteAll(file, bytes, temporary.Path(), steps);
-  if (steps.Run(ReplaceStep::Flush, [&] { return ::fsync(file.Get()); }) != 0) {
-    ThrowSystemError("flushing " + temporary.Path());
-  }
-  if (file.Close() != 0) ThrowSystemError("closing " + temporary.Path());
-  if (steps.Run(ReplaceStep::Rename, [&] { return ::rename(temporary.Path().c_str(), path.c_str()); }) != 0) {
-    ThrowSystemError("replacing " + path);
-  }
-  temporary.MarkRenamed();
-  SyncDirectoryOf(path, steps);
+    return 0;
+  });
 }
 
 void RemoveAbandonedTemporaries(const std::string& path) {

@@ -45,20 +45,38 @@ TEST(DbuFile, LoadTakesAtMostSixtyLinesAndCutsEachToTheBlocksLimit) {
   }
 }
 
-TEST(DbuFile, ARewriteKeepsLongLinesAndTheLinesAfterTheSixtiethAndEndsEveryLineWithCrLf) {
-  DbuRig rig;
-  std::vector<std::string> lines = PlainDbuLines(63);
+// Lines after the 60th, an end-of-file mark and whatever follows it are kept as they were read;
+// the lines the block holds are ended by CR LF, a long one written whole.
+TEST(DbuFile, ARewriteKeepsWhatTheBlockDidNotTakeAsItWasRead) {
+  std::vector<std::string> lines = PlainDbuLines(60);
   lines[2] = "LONG," + std::string(300, 'x');
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\n";
-  rig.dir.WriteFile("XQ.DBU", bytes + "\x1a");
-  LoadDbuFile(rig.m);
-  rig.block.dbuLines[45] = "NEW,1=1\"";
-  rig.m.frame.dbuTableChanged = 1;
-  SaveDbuFile(rig.m);
-  lines[44] = "NEW,1=1\"";
-  EXPECT_EQ(rig.File(), DbuFileOf(lines));
-  EXPECT_EQ(FilesIn(rig.dir), 1u);
+  std::string head;
+  for (const std::string& line : lines) head += line + "\n";
+  std::vector<std::string> saved = lines;
+  saved[44] = "NEW,1=1\"";
+  struct Case {
+    std::string bytes;
+    std::string saved;
+  };
+  const std::string pastTheSixtieth = "U61/unit 61,61=1\"\nU62/unit 62,62=1\"\r\n\x1a";
+  const std::string afterTheMark = "\x1a" "AFTER-EOF garbage\r\n";
+  const std::vector<std::string> fifty(lines.begin(), lines.begin() + 50);
+  std::vector<std::string> fiftySaved(saved.begin(), saved.begin() + 50);
+  const Case cases[] = {
+      {head + pastTheSixtieth, DbuFileOf(saved) + pastTheSixtieth},
+      {DbuFileOf(fifty) + afterTheMark, DbuFileOf(fiftySaved) + afterTheMark},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(c.bytes.size() - 20));
+    DbuRig rig;
+    rig.dir.WriteFile("XQ.DBU", c.bytes);
+    LoadDbuFile(rig.m);
+    rig.block.dbuLines[45] = "NEW,1=1\"";
+    rig.m.frame.dbuTableChanged = 1;
+    SaveDbuFile(rig.m);
+    EXPECT_EQ(rig.File(), c.saved);
+    EXPECT_EQ(FilesIn(rig.dir), 1u);
+  }
 }
 
 TEST(DbuFile, NothingIsWrittenUnlessARedefinitionWasStored) {

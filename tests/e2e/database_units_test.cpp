@@ -331,5 +331,15 @@ TEST_F(DbuJourney, ASaveIntoADirectoryMadeReadOnlyCanBeGivenUp) {
   GiveUpAFailingSave("DISK IS WRITE PROTECTED", "70", [&] { fs::permissions(dir.WorkDir(), fs::perms(0755)); });
 }
 
+// The user's own protection of the file holds as the disk's would: a read-only XQ.DBU in a
+// directory its owner may write is not replaced, and keeps its mode.
+TEST_F(DbuJourney, ASaveOfAReadOnlyFileIsRefusedAsByTheDiskAndCanBeGivenUp) {
+  namespace fs = std::filesystem;
+  ASSERT_NO_FATAL_FAILURE(Start(DbuFile(), true));
+  fs::permissions(dir.WorkDir() / "XQ.DBU", fs::perms(0444));
+  GiveUpAFailingSave("DISK IS WRITE PROTECTED", "70", [] {});
+  EXPECT_EQ(fs::status(dir.WorkDir() / "XQ.DBU").permissions(), fs::perms(0444));
+}
+
 }  // namespace
 }  // namespace xq::e2e

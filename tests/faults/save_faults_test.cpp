@@ -39,6 +39,8 @@ const char* StepName(ReplaceStep step) {
       return "Create";
     case ReplaceStep::Write:
       return "Write";
+    case ReplaceStep::Copy:
+      return "Copy";
     case ReplaceStep::Flush:
       return "Flush";
     case ReplaceStep::Rename:
@@ -48,9 +50,6 @@ const char* StepName(ReplaceStep step) {
   }
   return "?";
 }
-
-const ReplaceStep kSteps[] = {ReplaceStep::Create, ReplaceStep::Write, ReplaceStep::Flush, ReplaceStep::Rename,
-                              ReplaceStep::DirectoryFlush};
 
 // --- a step that fails, with the errno of a full or a read-only disk ---
 

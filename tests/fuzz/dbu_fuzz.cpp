@@ -1,4 +1,5 @@
-// Arbitrary bytes as a DBU file. Its lines must come back unchanged through a rewrite, and
+// Arbitrary bytes as a DBU file. Read in two pieces it must read as it does whole; its lines
+// must come back unchanged through a rewrite, and a rewrite of the rewrite change nothing; and
 // every line, as the block holds it, must decode without fault into a work table that keeps
 // its shape: a pass has one to six definitions with their unit texts, a refusal names a
 // definition from 0 to 7.
@@ -14,6 +15,8 @@
 #include "console/number_text.h"
 #include "dbu/dbu_file_text.h"
 #include "dbu/definition_check.h"
+#include "module/handover_block.h"
+#include "support/file_pieces.h"
 
 namespace {
 
@@ -44,19 +47,37 @@ void CheckDecoding(std::string_view line) {
   }
 }
 
+// The file as the module reads it, its bytes handed over in two pieces split at `split`.
+xq::DbuFileAsRead Read(std::string_view bytes, size_t split) {
+  xq::DbuLineReader reader(xq::kMaxDbuLines, xq::kTextCapacity);
+  if (reader.Take(bytes.substr(0, split))) reader.Take(bytes.substr(split));
+  xq::DbuFileAsRead read = reader.End();
+  read.file.size = static_cast<off_t>(bytes.size());
+  return read;
+}
+
+std::string Rewritten(std::string_view bytes) {
+  const xq::DbuFileAsRead read = Read(bytes, bytes.size());
+  return xq::test::Applied(xq::RenderDbuFile(read.lines, read), bytes);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::vector<std::string> lines = xq::SplitDbuFile(input);
-  Require(xq::SplitDbuFile(xq::RenderDbuFile(lines, lines)) == lines, "a rewrite changed the lines");
-
-  std::vector<std::string> block;
-  for (size_t i = 0; i < lines.size() && i < static_cast<size_t>(xq::kMaxDbuLines); ++i) {
-    block.push_back(xq::BlockTextOf(lines[i]));
-    CheckDecoding(block.back());
+  const xq::DbuFileAsRead whole = Read(input, size);
+  const xq::DbuFileAsRead inPieces = Read(input, size == 0 ? 0 : data[0] % size);
+  Require(inPieces.lines == whole.lines && inPieces.restStart == whole.restStart, "read in pieces differs");
+  for (size_t i = 0; i < whole.lines.size(); ++i) {
+    Require(inPieces.lineRests[i].start == whole.lineRests[i].start &&
+                inPieces.lineRests[i].length == whole.lineRests[i].length,
+            "a line's rest differs read in pieces");
+    CheckDecoding(whole.lines[i]);
   }
-  Require(xq::RenderDbuFile(block, lines) == xq::RenderDbuFile(lines, lines), "the block's cut lost a line's end");
+
+  const std::string rewritten = Rewritten(input);
+  Require(xq::SplitDbuFile(rewritten) == xq::SplitDbuFile(input), "a rewrite changed the lines");
+  Require(Rewritten(rewritten) == rewritten, "a rewrite of the rewrite changed it");
   CheckDecoding(input);
   return 0;
 }
