@@ -14,6 +14,7 @@
 #include "app/terminal_module.h"
 #include "frame/run_loop.h"
 #include "module/handover_file.h"
+#include "platform/directory_lock.h"
 #include "platform/sibling_launch.h"
 #include "platform/whole_file.h"
 
@@ -29,7 +30,8 @@ constexpr std::array<xq::ExitStatus, 7> kExitStatuses{{
     {"1", "the answer to --help or --version could not be written to standard output"},
     {"2", "XQ.HND is missing, unreadable, not a regular file, larger than 1 MiB, read-only or in a read-only "
           "directory, asks for no function (neither functionCode nor drawingTable[0][2]) or has a line that cannot "
-          "be read, an unknown argument was given, or XQ_SIBLINGS is a relative path; nothing was changed"},
+          "be read, another run of xqset is working in the directory, an unknown argument was given, or "
+          "XQ_SIBLINGS is a relative path; nothing was changed"},
     {"3", "no usable terminal, or XQ.HND could not be written back (a block that would be larger than 1 MiB is not "
           "written)"},
     {"10", "XQ.HND was written; XQ3.EXE, the program to hand back to, is not in the siblings' directory or cannot "
@@ -77,6 +79,14 @@ int main(int argc, char* argv[]) {
   if (siblings.path.empty()) {
     Complain(xq::kSiblingsSetting, " is '", xq::VisibleBytes(siblings.relativeSetting),
              "', not an absolute directory; siblings are never started from the working directory");
+    return kExitBadBlock;
+  }
+
+  // Before the block is read, so that it is the one the run before left.
+  if (!xq::LockDirectoryForTheRun(".")) {
+    std::error_code ignored;
+    Complain("another run of xqset is working in ", xq::VisibleBytes(std::filesystem::current_path(ignored).string()),
+             "; finish that one before starting xqset there again");
     return kExitBadBlock;
   }
 
