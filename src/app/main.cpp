@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <stdexcept>
 #include <system_error>
@@ -39,7 +40,8 @@ constexpr std::array<xq::ExitStatus, 7> kExitStatuses{{
     {"11", "XQ.HND was written; XQINFO.EXE, the program to hand back to, is not in the siblings' directory or "
            "cannot be started"},
     {"128+n", "ended by signal n (any signal whose default ends a process: SIGTERM, SIGINT, SIGHUP, SIGQUIT, "
-              "SIGSEGV, ...); the terminal was restored and nothing was written"},
+              "SIGSEGV, ...); the terminal was restored and nothing was written (a signal that comes while the block "
+              "is written back at the end waits until it is whole)"},
 }};
 
 constexpr xq::CommandInfo kCommand{
@@ -127,19 +129,27 @@ int main(int argc, char* argv[]) {
   };
 
   xq::Sibling sibling = xq::Sibling::InfoMenu;
+  std::optional<std::string> notSaved;
   try {
     xq::TerminalModule run(block, xq::ModuleFunctions(), removeLeftovers);
-    sibling = run.Run([](xq::Module& module) { return xq::RunModule(module); });
+    // The block is written while the terminal is still the module's: a key typed meanwhile, Ctrl-C
+    // too, is input to it rather than a signal, and a signal waits until the block is whole.
+    sibling = run.Run([&](xq::Module& module) {
+      const xq::Sibling next = xq::RunModule(module);
+      removeLeftovers();
+      try {
+        file.Save(kBlockFile, block);
+      } catch (const std::exception& failure) {
+        notSaved = failure.what();
+      }
+      return next;
+    });
   } catch (const std::exception& failure) {
     Complain(failure.what());
     return kExitNoTerminalOrBlock;
   }
-
-  removeLeftovers();
-  try {
-    file.Save(kBlockFile, block);
-  } catch (const std::exception& failure) {
-    Complain("cannot write ", kBlockFile, ": ", failure.what());
+  if (notSaved) {
+    Complain("cannot write ", kBlockFile, ": ", *notSaved);
     return kExitNoTerminalOrBlock;
   }
 

@@ -1,5 +1,6 @@
-// One run at a time in a directory: the lock held from the start to the hand-back and not
-// handed on to the sibling.
+// The run's end and its bounds in time: a choice made is in the block before the terminal is
+// given back, whatever is typed then; and one run at a time in a directory, the lock held from
+// the start to the hand-back and not handed on to the sibling.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,6 +18,25 @@ namespace xq::faults {
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Ctrl-C the moment the terminal is in its own modes again, where the key raises SIGINT: the
+// choice is in the block by then, and no temporary file is left, whether the run then ends by
+// the signal or hands back first.
+TEST(TypedAhead, CtrlCOnceTheChoiceIsMadeLeavesTheChoiceInTheBlock) {
+  FaultRun run;
+  ASSERT_TRUE(run.StartAt(FunctionScreens()[0]));
+  run.session.Key(e2e::NamedKey::Down);
+  run.session.Send("x");
+  const Clock::time_point bound = Clock::now() + 10s;
+  while (!run.session.InputModesCooked() && Clock::now() < bound) {
+  }
+  run.session.Send("\x03");
+  const int status = run.session.WaitExit(10s);
+  EXPECT_TRUE(status == 10 || status == 128 + SIGINT) << status;
+  EXPECT_NE(run.dir.Block().find("\nactiveSymbol = 2\n"), std::string::npos) << "the choice was lost";
+  EXPECT_EQ(test::FileNamesIn(run.dir.WorkDir()), (std::vector<std::string>{"XQ.DBU", "XQ.HND"}));
+}
 
 // A second run beside one still in the DBU function is refused before it touches the terminal
 // or a file; the first goes on and saves as if alone.
