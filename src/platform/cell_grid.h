@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp437.h"
+
 namespace xq {
 
 inline constexpr int kScreenRows = 25;
@@ -16,13 +18,33 @@ inline constexpr int kPixelsPerCell = 8;
 inline constexpr int kPixelWidth = kScreenColumns * kPixelsPerCell;
 inline constexpr int kPixelHeight = kScreenRows * kPixelsPerCell;
 
+// Glyphs the driver draws that code page 437 has no byte for, named as Unicode names them: half
+// a line, from the middle of the cell down or up. A cell that shows one keeps a code page 437
+// stand-in as its glyph, for a terminal that shows no more than that.
+enum class DriverGlyph : uint8_t { None, LightDown, LightUp };
+
 // Colours are numbers of the PC text palette; a foreground of 16 or more blinks.
 struct Cell {
   uint8_t glyph = ' ';  // code page 437
   uint8_t foreground = 7;
   uint8_t background = 0;
+  DriverGlyph driverGlyph = DriverGlyph::None;
   bool operator==(const Cell&) const = default;
 };
+
+// What a cell shows where every glyph can be shown: its driver glyph, or its byte's. Inline:
+// every cell of every frame asks.
+inline char32_t UnicodeGlyph(const Cell& cell) {
+  switch (cell.driverGlyph) {
+    case DriverGlyph::None:
+      break;
+    case DriverGlyph::LightDown:
+      return U'\u2577';
+    case DriverGlyph::LightUp:
+      return U'\u2575';
+  }
+  return Cp437Glyph(cell.glyph);
+}
 
 class CellGrid {
  public:

@@ -22,9 +22,9 @@ bool Lit(int unit, int gap) { return 2 * unit + 1 > gap; }
 
 class Cells {
  public:
-  void Add(int row, int column, uint8_t glyph) {
+  void Add(int row, int column, uint8_t glyph, DriverGlyph driverGlyph = DriverGlyph::None) {
     if (row < kSampleTopRow || row > kSampleBottomRow || column < 1 || column > kScreenColumns) return;
-    cells_.push_back(SampleCell{row, column, glyph});
+    cells_.push_back(SampleCell{row, column, glyph, driverGlyph});
   }
   std::vector<SampleCell> Take() { return std::move(cells_); }
 
@@ -32,12 +32,19 @@ class Cells {
   std::vector<SampleCell> cells_;
 };
 
+struct ArmGlyph {
+  uint8_t glyph = kVerticalLine;
+  DriverGlyph driverGlyph = DriverGlyph::None;
+};
+
 // Vertical units are half rows: the j-th cell above or below the centre holds units 2j - 1 (its
-// half next to the centre) and 2j (its far half).
-uint8_t VerticalArmGlyph(bool nearLit, bool farLit, bool above) {
-  if (nearLit && farLit) return kVerticalLine;
+// half next to the centre) and 2j (its far half). A half lit is half a line, which joins the
+// arm's line where a half block would stand out as a square.
+ArmGlyph VerticalArmGlyph(bool nearLit, bool farLit, bool above) {
+  if (nearLit && farLit) return {};
   const bool upperHalf = above ? farLit : nearLit;
-  return upperHalf ? kUpperHalfBlock : kLowerHalfBlock;
+  if (upperHalf) return {kUpperHalfBlock, DriverGlyph::LightUp};
+  return {kLowerHalfBlock, DriverGlyph::LightDown};
 }
 
 void AddPlus(Cells& cells, int radius, int gap, int row, int column) {
@@ -51,8 +58,10 @@ void AddPlus(Cells& cells, int radius, int gap, int row, int column) {
     const bool nearLit = Lit(2 * j - 1, gap);
     const bool farLit = 2 * j <= radius && Lit(2 * j, gap);
     if (!nearLit && !farLit) continue;
-    cells.Add(row - j, column, VerticalArmGlyph(nearLit, farLit, true));
-    cells.Add(row + j, column, VerticalArmGlyph(nearLit, farLit, false));
+    const ArmGlyph up = VerticalArmGlyph(nearLit, farLit, true);
+    const ArmGlyph down = VerticalArmGlyph(nearLit, farLit, false);
+    cells.Add(row - j, column, up.glyph, up.driverGlyph);
+    cells.Add(row + j, column, down.glyph, down.driverGlyph);
   }
 }
 
@@ -109,7 +118,7 @@ void CursorSampleLayer::Toggle(CellGrid& grid, int radius, int gap, int type, in
   const int column = pixelX / kPixelsPerCell + 1;
   for (const SampleCell& cell : CursorSampleCells(radius, gap, type, row, column)) {
     const Cell before = grid.At(cell.row, cell.column);
-    const Cell drawn{cell.glyph, foreground, before.background};
+    const Cell drawn{cell.glyph, foreground, before.background, cell.driverGlyph};
     covered_.push_back(Covered{cell.row, cell.column, before, drawn});
     grid.Put(cell.row, cell.column, drawn);
   }

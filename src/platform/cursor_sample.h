@@ -2,7 +2,8 @@
 // The drawing cursor's sample as the resident-driver stand-in shows it on a text screen. The
 // driver's pixel layer shows only boxes, so the sample is drawn in cells: a radius unit is one
 // cell across and half a row up and down, which keeps the units square on a common terminal.
-// "+": arms of line glyphs, with half blocks where an arm ends or starts in the middle of a row.
+// "+": arms of line glyphs, with half lines where an arm ends or starts in the middle of a row
+// (half blocks where no more than code page 437 can be shown).
 // "X": diagonals of "/" and "\", one cell a unit, two units a row. Full screen: a whole row and a
 // whole column of the sample area. The gap blanks the units nearest the centre: gap g leaves
 // g cells blank across the middle (and g half rows down the middle).
@@ -22,6 +23,7 @@ struct SampleCell {
   int row = 0;
   int column = 0;
   uint8_t glyph = ' ';
+  DriverGlyph driverGlyph = DriverGlyph::None;
 };
 
 // The cells of a sample centred on the cell at centreRow, centreColumn, clipped to the sample

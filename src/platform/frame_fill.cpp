@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "platform/cp437.h"
 #include "platform/narrow_glyphs.h"
 
 namespace xq {
@@ -39,7 +38,7 @@ void Fill(const CellGrid& grid, PaletteDepth depth, const ScreenWriter& writer, 
       }
       frame[at] = blank.WithGlyph(static_cast<char16_t>(narrow.glyph), narrow.lineDrawing);
     } else {
-      frame[at] = blank.WithGlyph(static_cast<char16_t>(Cp437Glyph(cell.glyph)));
+      frame[at] = blank.WithGlyph(static_cast<char16_t>(UnicodeGlyph(cell)));
     }
   }
 }

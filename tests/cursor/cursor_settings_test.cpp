@@ -269,7 +269,7 @@ TEST(CursorSettings, TheSampleAreaShowsOnlyTheLastStyle) {
   ASSERT_EQ(rig.Params(), (Style{3, 5, 0, 131})) << "the gap clamped when the radius dropped";
   std::vector<std::vector<Cell>> expected(kSampleBottomRow + 1, std::vector<Cell>(kScreenColumns + 1));
   for (const SampleCell& cell : CursorSampleCells(3, 5, 0, 10, 21)) {
-    expected[cell.row][cell.column] = Cell{cell.glyph, 3, 0};
+    expected[cell.row][cell.column] = Cell{cell.glyph, 3, 0, cell.driverGlyph};
   }
   for (int row = 1; row <= kSampleBottomRow; ++row) {
     for (int column = 1; column <= kScreenColumns; ++column) {

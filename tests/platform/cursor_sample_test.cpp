@@ -17,11 +17,15 @@ constexpr int kCentreX = 160;
 constexpr int kCentreY = 75;
 constexpr int kColour = 128 + 14;
 
-// Rows `first` to `last`, columns `left` to `right` as text, blanks kept.
-std::string Picture(const CellGrid& grid, int first, int last, int left, int right) {
+// Rows `first` to `last`, columns `left` to `right` as text, blanks kept: as a terminal with every
+// glyph shows them, or as the code page 437 bytes alone show them.
+std::string Picture(const CellGrid& grid, int first, int last, int left, int right, bool bytesOnly = false) {
   std::string picture;
   for (int row = first; row <= last; ++row) {
-    for (int column = left; column <= right; ++column) AppendUtf8(Cp437Glyph(grid.At(row, column).glyph), picture);
+    for (int column = left; column <= right; ++column) {
+      const Cell& cell = grid.At(row, column);
+      AppendUtf8(bytesOnly ? Cp437Glyph(cell.glyph) : UnicodeGlyph(cell), picture);
+    }
     picture += "\n";
   }
   return picture;
@@ -47,24 +51,39 @@ TEST(CursorSample, DrawsEachTypeAroundTheCentreCell) {
     int radius, gap, type;
     int first, last, left, right;
     std::string picture;
+    size_t cells;  // all drawn, so none outside the picture
   } cases[] = {
+      // an arm that ends half way down a row ends in half a line, which joins the arm
       {3, 1, 0, 7, 13, 17, 25,
        "         \n"
-       "    ▄    \n"
+       "    ╷    \n"
        "    │    \n"
        " ─── ─── \n"
        "    │    \n"
-       "    ▀    \n"
-       "         \n"},
+       "    ╵    \n"
+       "         \n",
+       10},
       // a gap of 3 blanks three cells across and three half rows down the middle
       {4, 3, 0, 7, 13, 16, 26,
        "           \n"
        "     │     \n"
-       "     ▀     \n"
+       "     ╵     \n"
        " ───   ─── \n"
-       "     ▄     \n"
+       "     ╷     \n"
        "     │     \n"
-       "           \n"},
+       "           \n",
+       10},
+      {5, 3, 0, 6, 14, 15, 27,
+       "             \n"
+       "      ╷      \n"
+       "      │      \n"
+       "      ╵      \n"
+       " ────   ──── \n"
+       "      ╷      \n"
+       "      │      \n"
+       "      ╵      \n"
+       "             \n",
+       14},
       {3, 1, 1, 7, 13, 17, 25,
        "         \n"
        " \\     / \n"
@@ -72,7 +91,8 @@ TEST(CursorSample, DrawsEachTypeAroundTheCentreCell) {
        "         \n"
        "  // \\\\  \n"
        " /     \\ \n"
-       "         \n"},
+       "         \n",
+       12},
   };
   for (const auto& c : cases) {
     CellGrid grid;
@@ -80,10 +100,19 @@ TEST(CursorSample, DrawsEachTypeAroundTheCentreCell) {
     sample.Toggle(grid, c.radius, c.gap, c.type, kColour, kCentreX, kCentreY);
     EXPECT_EQ(Picture(grid, c.first, c.last, c.left, c.right), c.picture)
         << "radius " << c.radius << " gap " << c.gap << " type " << c.type;
-    EXPECT_EQ(CursorSampleCells(c.radius, c.gap, c.type, 10, 21).size(),
-              static_cast<size_t>(c.type == 1 ? 4 * 3 : 4 + 6))
+    EXPECT_EQ(CursorSampleCells(c.radius, c.gap, c.type, 10, 21).size(), c.cells)
         << "nothing drawn outside the picture";
   }
+}
+
+// Where only code page 437 can be shown (a terminal not in UTF-8), the half lines stand as half
+// blocks: the lit half of the cell.
+TEST(CursorSample, TheHalfLinesStandAsHalfBlocksInCodePage437) {
+  CellGrid grid;
+  CursorSampleLayer sample;
+  sample.Toggle(grid, 5, 3, 0, kColour, kCentreX, kCentreY);
+  EXPECT_EQ(Picture(grid, 7, 13, 21, 21, true), "▄\n│\n▀\n \n▄\n│\n▀\n");
+  EXPECT_EQ(Picture(grid, 7, 13, 21, 21), "╷\n│\n╵\n \n╷\n│\n╵\n");
 }
 
 TEST(CursorSample, FullScreenIsAWholeRowAndAWholeColumnOfTheSampleArea) {
