@@ -138,7 +138,6 @@ struct ListState {
   int16_t markerErase = 0;
 };
 
-// The DBU function's own state; dbuTableChanged, dbuSelectMode and dbuFileOpening are the frame's.
 // "XQ.DBU" as the DBU function read it. Only what the block takes is held: of each line the bytes
 // up to the block's text limit, and where the rest of a longer line lies in the file; then where
 // the part after the lines read begins (the 61st line, or the end-of-file mark). A rewrite copies
@@ -150,6 +149,7 @@ struct DbuFileAsRead {
   FileIdentity file;
 };
 
+// The DBU function's own state; dbuTableChanged, dbuSelectMode and dbuFileOpening are the frame's.
 struct DbuState {
   int16_t dbuLineCount = 0;
   int16_t selectedDbu = 0;

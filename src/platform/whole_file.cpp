@@ -341,11 +341,12 @@ FileIdentity ReadFileFromStart(const std::string& path, const std::function<bool
 }
 
 void ReplaceFileAtomically(const std::string& linkOrFile, std::string_view bytes, const ReplaceSeam& seam) {
-  ReplaceWith(LinkTarget(linkOrFile), Steps(seam), [bytes](const FileDescriptor& file) { return WriteAll(file.Get(), bytes); });
+  ReplaceWith(LinkTarget(linkOrFile), Steps(seam),
+              [bytes](const FileDescriptor& file) { return WriteAll(file.Get(), bytes); });
 }
 
-void ReplaceFileAtomically(const std::string& linkOrFile, std::span<const FilePiece> pieces, const FileIdentity& wasRead,
-                           const ReplaceSeam& seam) {
+void ReplaceFileAtomically(const std::string& linkOrFile, std::span<const FilePiece> pieces,
+                           const FileIdentity& wasRead, const ReplaceSeam& seam) {
   const Steps steps(seam);
   const std::string path = LinkTarget(linkOrFile);
   struct stat status {};
