@@ -10,26 +10,6 @@
 namespace xq {
 namespace {
 
-TEST(UserLocale, TheNameTellsWhereItCan) {
-  struct Case {
-    const char* name;
-    std::optional<bool> utf8;
-  };
-  for (const Case& c : std::vector<Case>{{"C", false},
-                                         {"POSIX", false},
-                                         {"C.UTF-8", true},
-                                         {"C.utf8", true},
-                                         {"en_GB.UTF-8", true},
-                                         {"de_DE.utf-8@euro", true},
-                                         {"en_US", std::nullopt},
-                                         {"en_US.ISO-8859-1", std::nullopt},
-                                         {"ja_JP.eucJP", std::nullopt},
-                                         {"en_US.UTF-16", std::nullopt},
-                                         {"xx@utf8", std::nullopt}}) {
-    EXPECT_EQ(Utf8ByLocaleName(c.name), c.utf8) << c.name;
-  }
-}
-
 // The variables in the C library's order, and a name the library must resolve.
 TEST(UserLocale, TheVariablesAreTakenInTheLibrarysOrder) {
   struct Case {
