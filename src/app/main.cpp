@@ -62,12 +62,14 @@ constexpr xq::CommandInfo kCommand{
 };
 
 // One line on standard error, in one write (the stream is unbuffered), starting with the
-// program's name as every message of it does.
+// program's name as every message of it does. What it repeats from outside (TERM, a path, the
+// block's lines) would reach the user's terminal: each byte outside printable ASCII is shown as
+// \xHH, as in the unknown argument's message.
 template <typename... Parts>
 void Complain(const Parts&... parts) {
-  std::string line = std::string(kCommand.name) + ": ";
-  ((line += parts), ...);
-  line += '\n';
+  std::string text;
+  ((text += parts), ...);
+  const std::string line = std::string(kCommand.name) + ": " + xq::VisibleBytes(text) + '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -79,7 +81,7 @@ int main(int argc, char* argv[]) {
 
   const xq::SiblingDirectory siblings = xq::FindSiblingDirectory();
   if (siblings.path.empty()) {
-    Complain(xq::kSiblingsSetting, " is '", xq::VisibleBytes(siblings.relativeSetting),
+    Complain(xq::kSiblingsSetting, " is '", siblings.relativeSetting,
              "', not an absolute directory; siblings are never started from the working directory");
     return kExitBadBlock;
   }
@@ -87,7 +89,7 @@ int main(int argc, char* argv[]) {
   // Before the block is read, so that it is the one the run before left.
   if (!xq::LockDirectoryForTheRun(".")) {
     std::error_code ignored;
-    Complain("another run of xqset is working in ", xq::VisibleBytes(std::filesystem::current_path(ignored).string()),
+    Complain("another run of xqset is working in ", std::filesystem::current_path(ignored).string(),
              "; finish that one before starting xqset there again");
     return kExitBadBlock;
   }
@@ -159,11 +161,11 @@ int main(int argc, char* argv[]) {
   const std::filesystem::path path = siblings.path / name;
   std::error_code ignored;
   if (!std::filesystem::exists(path, ignored)) {
-    Complain("would start ", name, " (", xq::VisibleBytes(path.string()), "), which is not there; ",
+    Complain("would start ", name, " (", path.string(), "), which is not there; ",
              xq::kSiblingsSetting, " names the siblings' directory (man xqset)");
     return absentStatus;
   }
   const std::string reason = xq::ExecSibling(path);
-  Complain("cannot start ", xq::VisibleBytes(path.string()), ": ", reason);
+  Complain("cannot start ", path.string(), ": ", reason);
   return absentStatus;
 }
