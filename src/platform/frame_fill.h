@@ -8,9 +8,8 @@
 
 namespace xq {
 
-// In place: a frame is 8 KB, and a copy through the stack costs its pages at the start. A
-// narrow terminal (not UTF-8) gets only bytes below 0x80, from the writer's line-drawing set
-// where it has the glyph.
+// Into the frame the writer hands out, in place. A narrow terminal (not UTF-8) gets only bytes
+// below 0x80, from the writer's line-drawing set where it has the glyph.
 void FillFrame(const CellGrid& grid, PaletteDepth depth, bool narrow, const ScreenWriter& writer, Frame& frame);
 
 }  // namespace xq

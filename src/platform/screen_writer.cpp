@@ -80,31 +80,27 @@ BlankCells CommonBlankPen(const Frame& frame) {
                            [](const BlankCells& a, const BlankCells& b) { return a.cells < b.cells; });
 }
 
-// The control filled in with value into its slot of known: not inlined, so that the slot's
-// common case, filled already, is the little that is.
-[[gnu::noinline]] void FillSlot(const std::function<std::string(int)>& control, int value, std::string& slot) {
-  slot = control(value);
+// A select graphic rendition of ECMA-48 and nothing else: ESC [, numbers and semicolons, m.
+bool IsPlainSgr(std::string_view control) {
+  return control.size() >= 3 && control.starts_with("\033[") && control.back() == 'm' &&
+         control.find_first_not_of("0123456789;", 2) == control.size() - 1;
 }
 
-// The control filled in with value, from its slot in known once it has been filled there (each
-// time anew where the control is not repeatable).
-template <size_t N>
-const std::string& Remembered(const std::function<std::string(int)>& control, std::array<std::string, N>& known,
-                              size_t value, bool repeatable) {
-  std::string& slot = known[value];
-  if (slot.empty() || !repeatable) FillSlot(control, static_cast<int>(value), slot);
-  return slot;
-}
-
-// The same for any value, remembered where known has a slot for it.
-template <size_t N>
-void AppendFilled(const std::function<std::string(int)>& control, std::array<std::string, N>& known, int value,
-                  bool repeatable, std::string& out) {
-  if (static_cast<size_t>(value) < N) {
-    out += Remembered(control, known, static_cast<size_t>(value), repeatable);
-  } else {
-    out += control(value);
+// Appends control, joined to an SGR that change ends with where both are SGRs: a terminal that
+// takes them one by one takes their parameters in one ("\033[5m\033[30m" is "\033[5;30m").
+void AppendJoined(std::string_view control, std::string& change) {
+  const size_t last = change.rfind("\033[");
+  if (!IsPlainSgr(control) || last == std::string::npos || !IsPlainSgr(std::string_view(change).substr(last))) {
+    change += control;
+    return;
   }
+  change.pop_back();
+  // No parameter is the parameter 0.
+  if (change.size() == last + 2) change += '0';
+  change += ';';
+  const std::string_view more = control.substr(2, control.size() - 3);
+  change += more.empty() ? "0" : more;
+  change += 'm';
 }
 
 // The digits of a number from 0 up.
@@ -154,10 +150,7 @@ void AppendAnsiCursorAddress(int row0, int column0, std::string& out) {
   out.append(bytes, at);
 }
 
-ScreenWriter::ScreenWriter(TerminalControls controls)
-    : controls_(std::move(controls)),
-      normalLeavesLineDrawing_(!controls_.lineDrawingOff.empty() &&
-                               controls_.normal.find(controls_.lineDrawingOff) != std::string::npos) {}
+ScreenWriter::ScreenWriter(TerminalControls controls) : controls_(std::move(controls)) {}
 
 Frame& ScreenWriter::FrameToFill() {
   if (!filling_) filling_ = std::make_unique_for_overwrite<Frame>();
@@ -315,13 +308,10 @@ void ScreenWriter::MoveTo(Position target, const Frame& frame, std::string& out)
   std::string again;
   bool rewrite = false;
   if (cursor_ && cursor_->row0 == target.row0) {
-    if (controls_.moveToColumn) {
-      const std::string& filled =
-          Remembered(controls_.moveToColumn, columnMoves_, static_cast<size_t>(target.column0), controls_.repeatable);
-      if (!filled.empty() && filled.size() < shortest) {
-        column = &filled;
-        shortest = filled.size();
-      }
+    const std::string& filled = controls_.columnMoves[static_cast<size_t>(target.column0)];
+    if (!filled.empty() && filled.size() < shortest) {
+      column = &filled;
+      shortest = filled.size();
     }
     rewrite = RewriteUpTo(target, frame, again) && again.size() < shortest;
   }
@@ -354,25 +344,49 @@ bool ScreenWriter::RewriteUpTo(Position target, const Frame& frame, std::string&
 
 void ScreenWriter::SetPen(const Pen& pen, std::string& out) {
   if (pen_ == pen) return;
-  // Attributes are turned off all together, colours with them.
   const bool dropsAttributes = !pen_ || (pen_->bold && !pen.bold) || (pen_->blink && !pen.blink) ||
                                (pen_->reverse && !pen.reverse);
-  const Pen from = dropsAttributes ? Pen{} : *pen_;
-  if (dropsAttributes) {
-    out += controls_.normal;
-    if (normalLeavesLineDrawing_) lineDrawing_ = false;
+  std::string change;
+  std::string_view start;
+  if (!dropsAttributes) {
+    change = PenChange({}, *pen_, pen);
+  } else {
+    // Attributes are turned off all together, colours with them: by the normal pen and then each
+    // attribute wanted, or by the entry's one control for the set where that is shorter.
+    change = PenChange(controls_.normal, Pen{}, pen);
+    start = controls_.normal;
+    const size_t set = (pen.bold ? kBoldAttribute : 0) | (pen.blink ? kBlinkAttribute : 0) |
+                       (pen.reverse ? kReverseAttribute : 0);
+    const std::string& together = controls_.attributeSets[set];
+    if (!together.empty()) {
+      std::string joined = PenChange(together, Pen{-1, -1, pen.bold, pen.blink, pen.reverse}, pen);
+      if (joined.size() < change.size()) {
+        change = std::move(joined);
+        start = together;
+      }
+    }
   }
-  if (pen.bold && !from.bold) out += controls_.bold;
-  if (pen.blink && !from.blink) out += controls_.blink;
-  if (pen.reverse && !from.reverse) out += controls_.reverse;
-  if (pen.foreground >= 0 && pen.foreground != from.foreground && controls_.foreground) {
-    AppendFilled(controls_.foreground, foregrounds_, pen.foreground, controls_.repeatable, out);
+  // Some terminals' normal pen takes the line-drawing set away too.
+  if (!controls_.lineDrawingOff.empty() && start.find(controls_.lineDrawingOff) != std::string_view::npos) {
+    lineDrawing_ = false;
   }
-  if (pen.background >= 0 && pen.background != from.background && controls_.background) {
-    AppendFilled(controls_.background, backgrounds_, pen.background, controls_.repeatable, out);
-  }
+  out += change;
   pen_ = pen;
   penLook_ = ShownCell(u' ', pen).look();
+}
+
+std::string ScreenWriter::PenChange(std::string start, const Pen& from, const Pen& to) const {
+  std::string change = std::move(start);
+  if (to.bold && !from.bold) AppendJoined(controls_.bold, change);
+  if (to.blink && !from.blink) AppendJoined(controls_.blink, change);
+  if (to.reverse && !from.reverse) AppendJoined(controls_.reverse, change);
+  if (to.foreground >= 0 && to.foreground != from.foreground) {
+    AppendJoined(controls_.foregrounds[static_cast<size_t>(to.foreground)], change);
+  }
+  if (to.background >= 0 && to.background != from.background) {
+    AppendJoined(controls_.backgrounds[static_cast<size_t>(to.background)], change);
+  }
+  return change;
 }
 
 void ScreenWriter::SetLineDrawing(bool on, std::string& out) {

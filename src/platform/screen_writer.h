@@ -18,19 +18,26 @@
 
 namespace xq {
 
-// The terminal's control sequences, as its terminfo entry gives them; an empty string or
-// function is a control the terminal lacks. Rows and columns count from 0.
+// The attributes as the bits of a set, for TerminalControls::attributeSets.
+inline constexpr size_t kBoldAttribute = 1;
+inline constexpr size_t kBlinkAttribute = 2;
+inline constexpr size_t kReverseAttribute = 4;
+
+// The terminal's control sequences, as its terminfo entry gives them, each filled in once for
+// every value the writer uses; an empty string or function is a control the terminal lacks.
+// Rows and columns count from 0.
 struct TerminalControls {
   std::function<std::string(int row0, int column0)> moveTo;
   // moveTo gives the ANSI cursor address ("\033[row;columnH", counting from 1): the writer then
   // knows its length without making it, and writes it only when it is the shortest move.
   bool ansiCursorAddress = false;
-  std::function<std::string(int column0)> moveToColumn;
-  std::function<std::string(int colour)> foreground;
-  std::function<std::string(int colour)> background;
-  // The column move and the colours give the same bytes for the same value every time, so the
-  // writer may keep what they gave; not so for a pattern that keeps variables between fillings.
-  bool repeatable = true;
+  std::array<std::string, kScreenColumns> columnMoves;
+  // The colours the terminal has, by its number.
+  std::array<std::string, 16> foregrounds;
+  std::array<std::string, 16> backgrounds;
+  // By the set of attributes: the one control that sets exactly these (and the terminal's own
+  // colours), where the entry has it.
+  std::array<std::string, 8> attributeSets;
   std::string clearScreen;  // also homes the cursor
   std::string normal;       // all attributes and colours off
   std::string bold;
@@ -53,8 +60,8 @@ struct TerminalControls {
   std::string lineDrawingEnable;
 };
 
-// Four bytes, compared as one number, and made without being filled in: the frame filled and
-// the one shown are 2,000 cells each, first touched at the start and compared at every update.
+// Four bytes, compared as one number, and made without being filled in: a frame is 2,000 of
+// them, each written before it is read, and two frames are compared at every update.
 // The pen and the set are packed into 16 bits ("the look"), colours from -1 to 62.
 class ShownCell {
  public:
@@ -156,6 +163,8 @@ class ScreenWriter {
   void MoveTo(Position target, const Frame& frame, std::string& out);
   bool RewriteUpTo(Position target, const Frame& frame, std::string& glyphs) const;
   void SetPen(const Pen& pen, std::string& out);
+  // The controls that go from the pen `from` (where start left the terminal) to `to`, after start.
+  std::string PenChange(std::string start, const Pen& from, const Pen& to) const;
   void SetLineDrawing(bool on, std::string& out);
   void AppendGlyph(const ShownCell& cell, std::string& out) const;
   // The next cell of a run: ASCII in the pen and outside the set of the one before, with the
@@ -168,8 +177,6 @@ class ScreenWriter {
   void Put(Position at, const Frame& frame, std::string& out);
 
   TerminalControls controls_;
-  // Some terminals' normal pen takes the line-drawing set away too.
-  bool normalLeavesLineDrawing_ = false;
   // Made for overwriting: every cell is filled before it is read.
   std::unique_ptr<Frame> filling_;
   // Whether filling_ was handed out since the last update: the frame to draw.
@@ -183,11 +190,6 @@ class ScreenWriter {
   uint16_t penLook_ = 0;
   std::optional<bool> lineDrawing_;
   std::optional<Position> cursor_;
-  // The one-parameter controls filled in, each value once: a frame asks for the same few columns
-  // and colours again and again, and each filling builds a string. Empty: not filled yet.
-  std::array<std::string, kScreenColumns> columnMoves_;
-  std::array<std::string, 16> foregrounds_;
-  std::array<std::string, 16> backgrounds_;
 };
 
 // A code point as UTF-8, the terminal's character set.

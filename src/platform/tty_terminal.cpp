@@ -32,7 +32,7 @@
 #include "platform/size_message.h"
 #include "platform/tablet_mouse.h"
 #include "platform/terminfo_controls.h"
-#include "platform/terminfo_file.h"
+#include "platform/terminfo_entry.h"
 #include "platform/user_locale.h"
 
 namespace xq {
@@ -100,6 +100,27 @@ termios RawModes(termios modes) {
 }
 
 
+// The terminal type's entry. Loaded before the terminating signals are blocked: the library opens
+// the entry's file as it finds it, and should that never answer (a FIFO), a signal still ends the
+// process, which has changed nothing yet.
+std::unique_ptr<SystemTerminfo> LoadEntry() {
+  // Standard input is a terminal when its modes can be read, standard output when it reports a
+  // size.
+  termios modes{};
+  winsize window{};
+  if (tcgetattr(STDIN_FILENO, &modes) != 0 || !ReadWindowSize(window)) {
+    throw std::runtime_error("standard input and output must be a terminal");
+  }
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') throw std::runtime_error("the terminal type is not set (TERM is empty)");
+  std::unique_ptr<SystemTerminfo> entry = SystemTerminfo::Load(type);
+  if (!entry) {
+    throw std::runtime_error(std::string("the terminal type \"") + type +
+                             "\" is unknown here (set TERM to a known one, e.g. xterm-256color)");
+  }
+  return entry;
+}
+
 // The modes the terminal had before the run.
 void RestoreModes() {
   if (const termios* saved = TerminalSignals::SavedModes()) tcsetattr(STDIN_FILENO, TCSADRAIN, saved);
@@ -166,8 +187,8 @@ class TtyTerminal::Session {
   void GiveBack();
   void TakeBack();
 
+  std::unique_ptr<SystemTerminfo> entry_ = LoadEntry();
   TerminalSignals signals_{STDIN_FILENO};
-  std::optional<TerminfoFile> entry_;
   bool taken_ = false;
   bool inputStarted_ = false;
   // Where the terminal has a mouse: what switches its button reports on and off.
@@ -200,24 +221,13 @@ class TtyTerminal::Session {
 
 TtyTerminal::Session::Session(std::function<void()> afterFirstFrame) : afterFirstFrame_(std::move(afterFirstFrame)) {
   narrow_ = !UserLocaleIsUtf8();
-  // Standard input is a terminal when the signals could read its modes, standard output when it
-  // reports a size.
   winsize window{};
-  if (TerminalSignals::SavedModes() == nullptr || !ReadWindowSize(window)) {
-    throw std::runtime_error("standard input and output must be a terminal");
-  }
-  const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == '\0') throw std::runtime_error("the terminal type is not set (TERM is empty)");
-  entry_ = TerminfoFile::Find(type);
-  if (!entry_) {
-    throw std::runtime_error(std::string("the terminal type \"") + type +
-                             "\" is unknown here (set TERM to a known one, e.g. xterm-256color)");
-  }
+  ReadWindowSize(window);
   // The writer sets colours by number; a terminal that cannot pair them has none to set.
   if (entry_->Number("pairs") >= 0) depth_ = PaletteDepthOf(*entry_);
   TerminalControls controls = ControlsOf(*entry_, depth_);
   if (!controls.moveTo) {
-    throw std::runtime_error(std::string("the terminal type \"") + type + "\" cannot place the cursor");
+    throw std::runtime_error(std::string("the terminal type \"") + std::getenv("TERM") + "\" cannot place the cursor");
   }
   showCursor_ = Plain("cnorm");
   hideCursor_ = Plain("civis");
@@ -234,7 +244,8 @@ void TtyTerminal::Session::SetUpMouseReports() {
   // The terminals of the xterm kind report the mouse; their entries name the key of its reports.
   if (entry_->String("kmous").empty() && entry_->Names().find("xterm") == std::string::npos) return;
   const std::string ownForm = entry_->String("XM");
-  const std::string pattern = ownForm.find("[?") != std::string::npos ? ownForm : kButtonReports;
+  const bool usable = ownForm.find("[?") != std::string::npos && !FilledIn(ownForm, 1).empty();
+  const std::string pattern = usable ? ownForm : kButtonReports;
   buttonReportsOn_ = FilledIn(pattern, 1);
   buttonReportsOff_ = FilledIn(pattern, 0);
 }

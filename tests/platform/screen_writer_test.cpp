@@ -15,9 +15,13 @@ TerminalControls AnsiControls() {
   controls.moveTo = [](int row0, int column0) {
     return "\x1b[" + std::to_string(row0 + 1) + ";" + std::to_string(column0 + 1) + "H";
   };
-  controls.moveToColumn = [](int column0) { return "\x1b[" + std::to_string(column0 + 1) + "G"; };
-  controls.foreground = [](int colour) { return "\x1b[" + std::to_string(colour < 8 ? 30 + colour : 82 + colour) + "m"; };
-  controls.background = [](int colour) { return "\x1b[" + std::to_string(40 + colour) + "m"; };
+  for (size_t column0 = 0; column0 < controls.columnMoves.size(); ++column0) {
+    controls.columnMoves[column0] = "\x1b[" + std::to_string(column0 + 1) + "G";
+  }
+  for (size_t colour = 0; colour < controls.foregrounds.size(); ++colour) {
+    controls.foregrounds[colour] = "\x1b[" + std::to_string(colour < 8 ? 30 + colour : 82 + colour) + "m";
+    controls.backgrounds[colour] = "\x1b[" + std::to_string(colour < 8 ? 40 + colour : 92 + colour) + "m";
+  }
   controls.clearScreen = "\x1b[H\x1b[2J";
   controls.normal = "\x1b[m";
   controls.bold = "\x1b[1m";
@@ -93,7 +97,7 @@ TEST_F(ListOnScreen, AFullScreenGoingBlankIsClearedOnceInItsBlankPen) {
 TEST_F(ListOnScreen, AfterForgettingTheScreenEverythingIsDrawnAgainFromAClearOne) {
   writer.Forget();
   const std::string bytes = writer.Update(frame, kHidden);
-  EXPECT_EQ(bytes.rfind("\x1b[m\x1b[37m\x1b[40m\x1b[H\x1b[2J", 0), 0u) << bytes;
+  EXPECT_EQ(bytes.rfind("\x1b[0;37;40m\x1b[H\x1b[2J", 0), 0u) << bytes;
   EXPECT_NE(bytes.find("DOOR"), std::string::npos);
   EXPECT_NE(bytes.find("WINDOW"), std::string::npos);
 }
@@ -108,7 +112,7 @@ TEST(ScreenWriterTest, TheFrameFilledInPlaceIsDrawnAndDrawnAgainAfterForgetting)
   Put(frame, 2, 3, U"ab", kGreen);
   ASSERT_TRUE(writer.HasFrame());
   const std::string first = writer.Update(kHidden);
-  EXPECT_EQ(first, "\x1b[m\x1b[37m\x1b[40m\x1b[H\x1b[2J\x1b[2;3H\x1b[92mab");
+  EXPECT_EQ(first, "\x1b[0;37;40m\x1b[H\x1b[2J\x1b[2;3H\x1b[92mab");
   EXPECT_EQ(writer.Update(kHidden), "") << "the frame drawn is what the terminal shows";
   writer.Forget();
   EXPECT_EQ(writer.Update(kHidden), first) << "the last frame, drawn again from nothing";
@@ -128,9 +132,49 @@ TEST(ScreenWriterTest, AttributesAreTurnedOffTogetherAndTheColoursSetAgain) {
   Put(frame, 5, 10, U"3", blinking);
   Put(frame, 5, 11, U"4", boxed);
   Put(frame, 5, 12, U"5", kGrey);
-  EXPECT_EQ(writer.Update(frame, kHidden), "\x1b[5;10H\x1b[5m\x1b[30m\x1b[47m3\x1b[m\x1b[7m\x1b[37m\x1b[40m4\x1b[m\x1b[37m\x1b[40m5");
+  EXPECT_EQ(writer.Update(frame, kHidden), "\x1b[5;10H\x1b[5;30;47m3\x1b[0;7;37;40m4\x1b[0;37;40m5");
   EXPECT_EQ(writer.Release(), "\x1b[m");
   EXPECT_EQ(writer.Release(), "") << "the pen is normal already";
+}
+
+// A pen change is one SGR where its controls are SGRs, and the entry's control for a set of
+// attributes where that is shorter than the normal pen and each attribute.
+TEST(ScreenWriterTest, APenChangeIsJoinedIntoOneSequenceWhereTheControlsAllow) {
+  const Pen blinking{0, 7, false, true, false};
+  const Pen green{10, 0, false, false, false};
+  TerminalControls charsetReset = AnsiControls();
+  charsetReset.normal = "\x1b(B\x1b[m";
+  // A terminal without colours whose normal pen also leaves the line-drawing set.
+  TerminalControls shifted = AnsiControls();
+  shifted.foregrounds = {};
+  shifted.backgrounds = {};
+  shifted.normal = "\x1b[m\x0f";
+  shifted.attributeSets[kReverseAttribute] = "\x1b[0;7m\x0f";
+  const Pen plain{-1, -1, false, false, false};
+  const Pen blinkingPlain{-1, -1, false, true, false};
+  const Pen reversePlain{-1, -1, false, false, true};
+  const struct {
+    const char* change;
+    const TerminalControls& controls;
+    Pen from;
+    Pen to;
+    std::string expected;
+  } cases[] = {
+      {"blink and colours added", AnsiControls(), kGrey, blinking, "\x1b[5;30;47m"},
+      {"blink taken off", AnsiControls(), blinking, green, "\x1b[0;92;40m"},
+      {"blink taken off after a charset reset", charsetReset, blinking, green, "\x1b(B\x1b[0;92;40m"},
+      {"only a colour", AnsiControls(), kGrey, green, "\x1b[92m"},
+      {"separate controls where they are no SGRs", shifted, plain, blinkingPlain, "\x1b[5m"},
+      {"the set's own control, shorter", shifted, blinkingPlain, reversePlain, "\x1b[0;7m\x0f"},
+  };
+  for (const auto& c : cases) {
+    ScreenWriter writer(c.controls);
+    Frame frame = BlankFrame();
+    Put(frame, 5, 10, U"a", c.from);
+    writer.Update(frame, kHidden);
+    Put(frame, 5, 11, U"b", c.to);
+    EXPECT_EQ(writer.Update(frame, kHidden), c.expected + "b") << c.change;
+  }
 }
 
 TEST(ScreenWriterTest, TheBottomRightCellNeverScrollsTheScreen) {
@@ -173,29 +217,6 @@ TEST(ScreenWriterTest, WithoutErasingInColourEveryCellIsWritten) {
   const std::string bytes = writer.Update(BlankFrame(), kHidden);
   EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos) << "a clear would leave the terminal's own colours";
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), ' '), kScreenRows * kScreenColumns);
-}
-
-// The colours are kept once filled in, but asked for every time where they are not repeatable.
-TEST(ScreenWriterTest, ColoursThatAreNotRepeatableAreFilledInEachTime) {
-  for (const bool repeatable : {true, false}) {
-    TerminalControls controls = AnsiControls();
-    int asked = 0;
-    controls.foreground = [&asked](int colour) {
-      ++asked;
-      return "\x1b[" + std::to_string(30 + colour % 8) + "m";
-    };
-    controls.repeatable = repeatable;
-    ScreenWriter writer(controls);
-    Frame frame = BlankFrame();
-    // Green and yellow letters in turn along a row.
-    for (int column = 1; column <= 10; column += 2) {
-      Put(frame, 3, column, U"x", kGreen);
-      Put(frame, 3, column + 1, U"y", kYellow);
-    }
-    writer.Update(frame, kHidden);
-    // Grey for the clear, then green and yellow: once each, or at every change.
-    EXPECT_EQ(asked, repeatable ? 3 : 11) << repeatable;
-  }
 }
 
 TEST(ScreenWriterTest, GlyphsAreSentAsUtf8) {

@@ -2,11 +2,11 @@
 
 #include <curses.h>
 #include <gtest/gtest.h>
-#include <term.h>
 
 #include "platform/cell_grid.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -97,9 +97,9 @@ TEST(TerminfoControls, DecodesTheEntryOfEachTerminal) {
     const TerminalControls controls = ControlsOf(c.entry, PaletteDepthOf(c.entry));
     ASSERT_TRUE(controls.moveTo);
     EXPECT_EQ(controls.moveTo(2, 4), c.move);
-    EXPECT_EQ(controls.moveToColumn ? controls.moveToColumn(7) : "", c.column);
-    EXPECT_EQ(controls.foreground ? controls.foreground(3) : "", c.foreground);
-    EXPECT_EQ(static_cast<bool>(controls.background), !c.foreground.empty());
+    EXPECT_EQ(controls.columnMoves[7], c.column);
+    EXPECT_EQ(controls.foregrounds[3], c.foreground);
+    EXPECT_EQ(controls.backgrounds[3].empty(), c.foreground.empty());
     EXPECT_EQ(controls.clearScreen, c.clear);
     EXPECT_EQ(controls.bold, c.bold);
     EXPECT_EQ(controls.eraseWithBackground, c.eraseWithBackground);
@@ -110,26 +110,18 @@ TEST(TerminfoControls, DecodesTheEntryOfEachTerminal) {
 
 TEST(TerminfoControls, BrightColoursAndTheirBackgroundsOnSixteen) {
   const TerminalControls controls = ControlsOf(kXterm, PaletteDepth::Sixteen);
-  EXPECT_EQ(controls.foreground(12), "\033[94m");
-  EXPECT_EQ(controls.background(7), "\033[47m");
-}
-
-TEST(TerminfoControls, ColoursThatKeepVariablesAreNotRepeatable) {
-  EXPECT_TRUE(ControlsOf(kXterm, PaletteDepth::Sixteen).repeatable);
-  const FakeEntry stateful{{{"cup", "\033[%i%p1%d;%p2%dH"},
-                            {"setaf", "\033[3%?%p1%gA%=%t%e%p1%PA%p1%d%;m"},
-                            {"setab", "\033[4%p1%dm"}},
-                           {},
-                           {{"colors", 8}}};
-  EXPECT_FALSE(ControlsOf(stateful, PaletteDepth::Eight).repeatable);
+  EXPECT_EQ(controls.foregrounds[12], "\033[94m");
+  EXPECT_EQ(controls.backgrounds[7], "\033[47m");
+  // An eight-colour terminal is never asked for the bright half.
+  EXPECT_EQ(ControlsOf(kLinux, PaletteDepth::Eight).foregrounds[8], "");
 }
 
 TEST(TerminfoControls, WithoutCursorAddressingThereIsNoMove) {
   EXPECT_FALSE(ControlsOf(FakeEntry{{{"clear", "\033[H\033[J"}}, {}, {}}, PaletteDepth::None).moveTo);
 }
 
-// The moves and colours are written out directly or remembered: each must still be what curses
-// fills in from the pattern, on every cell and for every colour, asked for more than once.
+// Filled in once, or (the ANSI address) written by the writer: each must be what curses fills in
+// from the pattern, on every cell and for every colour.
 TEST(TerminfoControls, MovesAndColoursAreWhatTheirPatternsGive) {
   const auto filled = [](const std::string& pattern, int first, int second = 0) {
     return WithoutDelays(tiparm(pattern.c_str(), first, second));
@@ -139,55 +131,67 @@ TEST(TerminfoControls, MovesAndColoursAreWhatTheirPatternsGive) {
   for (const FakeEntry* entry : {&kXterm, &kVt100, &kLinux, &byteAddressed}) {
     SCOPED_TRACE(entry->String("cup"));
     const TerminalControls controls = ControlsOf(*entry, PaletteDepthOf(*entry));
-    // The writer writes the ANSI address itself.
     EXPECT_EQ(controls.ansiCursorAddress, entry != &byteAddressed);
-    for (int round = 0; round < 2; ++round) {
-      for (int row0 = 0; row0 < kScreenRows; ++row0) {
-        for (int column0 = 0; column0 < kScreenColumns; ++column0) {
-          ASSERT_EQ(controls.moveTo(row0, column0), filled(entry->String("cup"), row0, column0)) << row0 << ',' << column0;
-          if (controls.ansiCursorAddress) {
-            std::string address;
-            AppendAnsiCursorAddress(row0, column0, address);
-            ASSERT_EQ(address, filled(entry->String("cup"), row0, column0)) << row0 << ',' << column0;
-          }
-        }
-        if (controls.moveToColumn) {
-          ASSERT_EQ(controls.moveToColumn(row0), filled(entry->String("hpa"), row0));
+    for (int row0 = 0; row0 < kScreenRows; ++row0) {
+      for (int column0 = 0; column0 < kScreenColumns; ++column0) {
+        const std::string expected = filled(entry->String("cup"), row0, column0);
+        ASSERT_EQ(controls.moveTo(row0, column0), expected) << row0 << ',' << column0;
+        if (controls.ansiCursorAddress) {
+          std::string address;
+          AppendAnsiCursorAddress(row0, column0, address);
+          ASSERT_EQ(address, expected) << row0 << ',' << column0;
         }
       }
-      for (int colour = 0; colour < 16 && controls.foreground; ++colour) {
-        ASSERT_EQ(controls.foreground(colour), filled(entry->String("setaf"), colour)) << colour;
-        ASSERT_EQ(controls.background(colour), filled(entry->String("setab"), colour)) << colour;
-      }
+    }
+    for (int column0 = 0; column0 < kScreenColumns && !entry->String("hpa").empty(); ++column0) {
+      ASSERT_EQ(controls.columnMoves[static_cast<size_t>(column0)], filled(entry->String("hpa"), column0));
+    }
+    const int colours = PaletteDepthOf(*entry) == PaletteDepth::Sixteen ? 16 : PaletteDepthOf(*entry) == PaletteDepth::Eight ? 8 : 0;
+    for (int colour = 0; colour < colours; ++colour) {
+      ASSERT_EQ(controls.foregrounds[static_cast<size_t>(colour)], filled(entry->String("setaf"), colour)) << colour;
+      ASSERT_EQ(controls.backgrounds[static_cast<size_t>(colour)], filled(entry->String("setab"), colour)) << colour;
     }
   }
 }
 
-// The patterns of the ANSI terminals are filled in without curses: each value as curses fills it.
-TEST(TerminfoControls, PatternsFilledInDirectlyAreWhatCursesFillsIn) {
-  const std::string_view patterns[] = {
-      "\033[%i%p1%dG",
-      "\033[%i%p1%d;%p2%dr",
-      "\033[3%p1%dm",
-      "\033[4%p1%dm",
-      "\033[38;5;%p1%dm",
-      "\033[48;5;%p1%dm",
-      "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m",
-      "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m",
-      "\033[?1006;1000%?%p1%{1}%=%th%el%;",
-      "\033[?1000%?%p1%{1}%=%th%el%;",
-      // Not one of them: still filled in, by curses.
-      "\033[%p1%d;%p2%dX",
+// Filled in with a number where it reads a text, a pattern would read the number as an address:
+// such a pattern is as good as missing.
+TEST(TerminfoControls, APatternThatTakesATextCountsAsMissing) {
+  const struct {
+    const char* pattern;
+    bool takesText;
+  } patterns[] = {
+      {"\033[%i%p1%d;%p2%sH", true},   {"\033[%p1%lG", true},         {"\033[%p1%:-5sm", true},
+      {"\033[%p1%10.2sm", true},       {"\033[%i%p1%d;%p2%dH", false}, {"100%%s%p1%d", false},
+      {"\033[%?%p1%'s'%=%t1%;m", false},
   };
-  for (const std::string_view view : patterns) {
-    const std::string pattern(view);
-    for (int first = -1; first <= 300; ++first) {
-      const int second = 299 - first;
-      ASSERT_EQ(FilledIn(pattern, first, second), WithoutDelays(tiparm(pattern.c_str(), first, second)))
-          << pattern << ' ' << first;
-    }
-  }
-  EXPECT_EQ(FilledIn("", 1, 2), "");
+  for (const auto& p : patterns) EXPECT_EQ(FilledIn(p.pattern, 3, 4).empty(), p.takesText) << p.pattern;
+  const FakeEntry damaged{{{"cup", "\033[%i%p1%d;%p2%sH"},
+                           {"hpa", "\033[%i%p1%sG"},
+                           {"setaf", "\033[3%p1%sm"},
+                           {"setab", "\033[4%p1%dm"},
+                           {"sgr", "\033[0%?%p3%t;7%;%p9%sm"}},
+                          {},
+                          {{"colors", 8}}};
+  EXPECT_EQ(PaletteDepthOf(damaged), PaletteDepth::None);
+  const TerminalControls controls = ControlsOf(damaged, PaletteDepth::Eight);
+  EXPECT_FALSE(controls.moveTo);
+  EXPECT_EQ(controls.columnMoves[4], "");
+  EXPECT_EQ(controls.foregrounds[1], "");
+  EXPECT_EQ(controls.attributeSets[kReverseAttribute], "");
+}
+
+// The entry's one control for a set of attributes, where it has one.
+TEST(TerminfoControls, EachSetOfAttributesHasTheEntrysOneControl) {
+  const FakeEntry withSgr{{{"cup", "\033[%i%p1%d;%p2%dH"},
+                           {"sgr", "%?%p9%t\033(0%e\033(B%;\033[0%?%p6%t;1%;%?%p1%p3%|%t;7%;%?%p4%t;5%;m"}},
+                          {},
+                          {}};
+  const TerminalControls controls = ControlsOf(withSgr, PaletteDepth::None);
+  EXPECT_EQ(controls.attributeSets[0], "\033(B\033[0m");
+  EXPECT_EQ(controls.attributeSets[kBoldAttribute | kBlinkAttribute], "\033(B\033[0;1;5m");
+  EXPECT_EQ(controls.attributeSets[kReverseAttribute], "\033(B\033[0;7m");
+  EXPECT_EQ(ControlsOf(kLinux, PaletteDepth::Eight).attributeSets[kBlinkAttribute], "") << "no sgr";
 }
 
 TEST(TerminfoControls, TheLineDrawingSetNeedsItsCharactersAndBothSwitches) {
@@ -231,6 +235,39 @@ TEST(TerminfoControls, DelaysAreTakenOutAndEverythingElseStays) {
       {"cost $5", "cost $5"},
   };
   for (const auto& c : cases) EXPECT_EQ(WithoutDelays(c.text), c.expected) << c.text;
+}
+
+}  // namespace
+}  // namespace xq
+
+namespace xq {
+namespace {
+
+// The DBU list's blinking mark moving between two items on xterm-256color as the system's
+// terminfo library describes it: each pen change is one SGR, blink going off included.
+TEST(TerminfoControls, TheBlinkingMarkMovesWithOneSgrEachWayOnXterm) {
+  const std::unique_ptr<SystemTerminfo> xterm = SystemTerminfo::Load("xterm-256color");
+  ASSERT_NE(xterm, nullptr);
+  ScreenWriter writer(ControlsOf(*xterm, PaletteDepthOf(*xterm)));
+  const Pen plain{7, 0, false, false, false};
+  const Pen number{10, 0, false, false, false};
+  const Pen mark{0, 7, false, true, false};
+  Frame frame;
+  frame.fill(ShownCell(u' ', plain));
+  const auto item = [&frame](int row0, char16_t digit, const Pen& pen) {
+    frame[static_cast<size_t>(row0 * kScreenColumns + 1)] = ShownCell(u' ', pen);
+    frame[static_cast<size_t>(row0 * kScreenColumns + 2)] = ShownCell(digit, pen);
+  };
+  item(3, u'2', mark);
+  item(4, u'3', number);
+  const CursorPlace hidden{1, 1, false};
+  writer.Update(frame, hidden);
+  item(3, u'2', number);
+  item(4, u'3', mark);
+  EXPECT_EQ(writer.Update(frame, hidden), "\033[4;2H 2\033[5;2H\033[5;30;47m 3");
+  item(3, u'2', mark);
+  item(4, u'3', number);
+  EXPECT_EQ(writer.Update(frame, hidden), "\033[4;2H 2\033[5;2H\033(B\033[0;92;40m 3");
 }
 
 }  // namespace
