@@ -121,6 +121,12 @@ std::unique_ptr<SystemTerminfo> LoadEntry() {
   return entry;
 }
 
+// NO_COLOR set and not empty asks for the forms of a terminal without colours.
+bool ColoursRefused() {
+  const char* refusal = std::getenv("NO_COLOR");
+  return refusal != nullptr && *refusal != '\0';
+}
+
 // The modes the terminal had before the run.
 void RestoreModes() {
   if (const termios* saved = TerminalSignals::SavedModes()) tcsetattr(STDIN_FILENO, TCSADRAIN, saved);
@@ -224,7 +230,7 @@ TtyTerminal::Session::Session(std::function<void()> afterFirstFrame) : afterFirs
   winsize window{};
   ReadWindowSize(window);
   // The writer sets colours by number; a terminal that cannot pair them has none to set.
-  if (entry_->Number("pairs") >= 0) depth_ = PaletteDepthOf(*entry_);
+  if (entry_->Number("pairs") >= 0 && !ColoursRefused()) depth_ = PaletteDepthOf(*entry_);
   TerminalControls controls = ControlsOf(*entry_, depth_);
   if (!controls.moveTo) {
     throw std::runtime_error(std::string("the terminal type \"") + std::getenv("TERM") + "\" cannot place the cursor");

@@ -36,6 +36,31 @@ struct SymbolJourney : testing::Test {
   }
 };
 
+// NO_COLOR set asks for no colours: the forms of a terminal without them, the bright texts (the
+// title, the names, the mark) in bold. Set but empty, it asks for nothing.
+TEST(SymbolColours, NoColourGivesTheFormsOfATerminalWithoutColours) {
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused ? "NO_COLOR=1" : "NO_COLOR=");
+    ModuleDir dir;
+    dir.WriteBlock(SymbolBlock());
+    PtySession session;
+    session.Start({dir.Module()}, dir.WorkDir(), {refused ? "NO_COLOR=1" : "NO_COLOR="});
+    ASSERT_TRUE(session.WaitForText(25, "BUTTON #2 to return", 10s));
+    const TerminalScreen& screen = session.Terminal();
+    EXPECT_EQ(screen.RowText(3).substr(10, 13), "[PART1]     7");
+    EXPECT_EQ(screen.Cell(1, 32).bold, refused);
+    EXPECT_EQ(screen.Cell(3, 11).bold, refused);
+    int coloured = 0;
+    for (int row = 1; row <= screen.Rows(); ++row) {
+      for (int column = 1; column <= screen.Columns(); ++column) {
+        const CellExtras extras = screen.Extras(row, column);
+        coloured += extras.defaultForeground && extras.defaultBackground ? 0 : 1;
+      }
+    }
+    EXPECT_EQ(coloured == 0, refused) << coloured << " cells in colour";
+  }
+}
+
 TEST_F(SymbolJourney, ShowsFortyFiveSymbolsInThreeColumnsWithTheMarkOnTheFirst) {
   ASSERT_NO_FATAL_FAILURE(Start());
   EXPECT_EQ(session.RowText(1).substr(31, 19), "SYMBOL  INFORMATION");
