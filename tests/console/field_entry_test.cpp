@@ -16,7 +16,7 @@ const std::string kDigitBar = "0123456789C";
 // A module after start-up, the mouse resting on the tablet where the block left it (0, 0). Every
 // event arrives only once the module waits, so each tablet report is read by a poll of its own.
 struct FieldRig : Rig {
-  FieldRig() {
+  explicit FieldRig(HandoverBlock start = StandInBlock()) : Rig(std::move(start)) {
     StartUp(m);
     TouchTablet();
     driver.Clear();
@@ -188,13 +188,10 @@ TEST(EnterNumber, StartsOnCellZeroWhateverPositionTheBlockBroughtIn) {
     block.tabletType = type;
     block.tabletX = 4480;
     block.tabletY = 1400;
-    Rig rig(block);
-    StartUp(rig.m);
-    rig.m.entry.entryText = " 5";
-    rig.m.entry.numberMin = 0;
-    rig.m.entry.numberMax = 99;
-    rig.m.entry.numberWidth = 2;
-    rig.script.Later().Key("X").Later().Key("\r");
+    FieldRig rig(block);
+    rig.Field(" 5", 0, 99, 2);
+    rig.Type("X");
+    rig.Type("\r");
     EnterNumber(rig.m);
     EXPECT_EQ(rig.m.entry.entryText, "50 ") << "type " << type;
     if (type == 3) continue;
