@@ -281,8 +281,9 @@ TEST(TtyTerminalTest, TheWaitWatchesAnotherSourceBesideTheTerminal) {
   ASSERT_EQ(pipe(device), 0);
   e2e::PtySession child;
   StartChild(child, [&device] {
-    TtyTerminal terminal;
+    // The source outlives the terminal, which lets go of it when it is given back.
     PipeSource source(device[0]);
+    TtyTerminal terminal;
     terminal.Watch(source);
     terminal.Show(CellGrid{}, 1, 1, false);
     Mark("<ready>");
