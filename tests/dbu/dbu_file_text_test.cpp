@@ -41,9 +41,9 @@ TEST(SplitDbuFile, TakesCrLfAndLfAndStopsAtTheEndOfFileMark) {
 
 // The file as the module reads it: the lines it uses, each cut to the block's limit.
 DbuFileAsRead ReadInPieces(std::string_view bytes, std::size_t pieceSize) {
-  DbuLineReader reader(kMaxDbuLines, 255);
-  for (std::size_t at = 0; at < bytes.size() && reader.Take(bytes.substr(at, pieceSize)); at += pieceSize) {
-  }
+  DbuLineReader reader(kMaxDbuLines, kTextCapacity);
+  std::size_t at = 0;
+  while (at < bytes.size() && reader.Take(bytes.substr(at, pieceSize))) at += pieceSize;
   DbuFileAsRead read = reader.End();
   read.file.size = static_cast<off_t>(bytes.size());
   return read;
@@ -81,13 +81,13 @@ TEST(DbuLineReader, FindsTheLinesUsedAndWhereTheRestLiesInPiecesOfAnySize) {
       EXPECT_EQ(read.lines, whole.lines) << pieceSize;
       EXPECT_EQ(read.restStart, whole.restStart) << pieceSize;
       for (std::size_t i = 0; i < read.lines.size(); ++i) {
-        EXPECT_LE(read.lines[i].size(), 255u);
+        EXPECT_LE(read.lines[i].size(), kTextCapacity);
         EXPECT_EQ(read.lineRests[i].start, whole.lineRests[i].start) << pieceSize;
         EXPECT_EQ(read.lineRests[i].length, whole.lineRests[i].length) << pieceSize;
       }
     }
   }
-  DbuLineReader reader(kMaxDbuLines, 255);
+  DbuLineReader reader(kMaxDbuLines, kTextCapacity);
   EXPECT_FALSE(reader.Take(LinesOf(1, 60))) << "wants more after the 60th line";
 }
 
