@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the module builds, tests and runs with, only those missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config libncurses-dev libgtest-dev libvterm-dev clang libclang-rt-14-dev tmux
+packages=(cmake ninja-build g++ pkg-config libncurses-dev libevdev-dev libgtest-dev libvterm-dev clang libclang-rt-14-dev tmux
   man-db groff-base mandoc dpkg-dev file)
 missing=()
 for package in "${packages[@]}"; do

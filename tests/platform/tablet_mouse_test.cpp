@@ -5,28 +5,13 @@
 
 #include <vector>
 
+#include "support/tablet_reports_seen.h"
+
 namespace xq {
 namespace {
 
-struct Report {
-  int16_t x;
-  int16_t y;
-  TabletButton pressed;
-  bool operator==(const Report&) const = default;
-};
-
-void PrintTo(const Report& report, std::ostream* out) {
-  *out << "(" << report.x << ", " << report.y << ", " << static_cast<int>(report.pressed) << ")";
-}
-
-std::vector<Report> Reports(const std::vector<InputEvent>& events) {
-  std::vector<Report> reports;
-  for (const InputEvent& event : events) {
-    EXPECT_EQ(event.kind, InputEvent::Kind::Tablet);
-    reports.push_back({event.x, event.y, event.pressed});
-  }
-  return reports;
-}
+using test::Report;
+using test::Reports;
 
 constexpr auto kNone = TabletButton::None;
 constexpr auto kOne = TabletButton::One;
