@@ -12,6 +12,7 @@
 
 #include "app/command_line.h"
 #include "app/function_table.h"
+#include "app/run_tablet.h"
 #include "app/terminal_module.h"
 #include "frame/run_loop.h"
 #include "module/handover_file.h"
@@ -133,7 +134,7 @@ int main(int argc, char* argv[]) {
   xq::Sibling sibling = xq::Sibling::InfoMenu;
   std::optional<std::string> notSaved;
   try {
-    xq::TerminalModule run(block, xq::ModuleFunctions(), removeLeftovers);
+    xq::TerminalModule run(block, xq::ModuleFunctions(), removeLeftovers, xq::ChooseRunTablet(block));
     // The block is written while the terminal is still the module's: a key typed meanwhile, Ctrl-C
     // too, is input to it rather than a signal, and a signal waits until the block is whole.
     sibling = run.Run([&](xq::Module& module) {

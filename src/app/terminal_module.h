@@ -1,9 +1,12 @@
 #pragma once
 // The module put together on the real terminal: the terminal, the grid and console they share,
 // the input pump (the mouse as an absolute tablet, standing where the sibling left it until the
-// mouse first reports), the driver stand-in and the pauses.
+// mouse first reports, and a real tablet beside it when one was chosen), the driver stand-in and
+// the pauses.
 
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "module/module.h"
@@ -13,6 +16,7 @@
 #include "platform/input_pump.h"
 #include "platform/pauses.h"
 #include "platform/signals.h"
+#include "platform/tablet_choice.h"
 #include "platform/tty_terminal.h"
 
 namespace xq {
@@ -20,28 +24,50 @@ namespace xq {
 class TerminalModule {
  public:
   // Takes over the terminal; throws std::runtime_error when there is no usable one.
-  // afterFirstFrame runs once the first screen is out (see TtyTerminal).
+  // afterFirstFrame runs once the first screen is out (see TtyTerminal). The tablet's reports,
+  // when there is one, join the terminal's input; it is the module's while the terminal is.
   explicit TerminalModule(HandoverBlock& block, FunctionSteps functions = {},
-                          std::function<void()> afterFirstFrame = {})
-      : terminal_(std::move(afterFirstFrame)), module_(block, Services{console_, driver_, pump_, pauser_}, functions) {
+                          std::function<void()> afterFirstFrame = {}, TabletChoice tablet = {})
+      : tablet_(std::move(tablet)),
+        terminal_(std::move(afterFirstFrame)),
+        module_(block, Services{console_, driver_, pump_, pauser_}, functions) {
     pump_.StartTabletAt(block.tabletX, block.tabletY);
+    if (tablet_.device) terminal_.Watch(*tablet_.device);
   }
 
   // Runs body on the module and gives the terminal back afterwards. A terminating signal gives
-  // it back too and then ends the process by that signal, writing nothing.
+  // it back too and then ends the process by that signal, writing nothing. What went wrong with
+  // the tablet is told once the terminal is given back, on either way.
   template <typename Body>
   auto Run(Body body) {
     try {
       auto result = body(module_);
       terminal_.Close();
+      TellTabletTrouble();
       return result;
     } catch (const Terminated& terminated) {
       terminal_.Close();
+      TellTabletTrouble();
       RaiseDefault(terminated.signal);
     }
   }
 
  private:
+  // On standard error, where the shell shows it below the screen given back: the screens own
+  // every row of the grid while the run lasts.
+  void TellTabletTrouble() const {
+    if (!tablet_.trouble.empty()) Tell(tablet_.trouble);
+    if (tablet_.device) {
+      for (const std::string& line : tablet_.device->Trouble()) Tell(line);
+    }
+  }
+  static void Tell(const std::string& line) {
+    const std::string told = "xqset: " + line + '\n';
+    std::fwrite(told.data(), 1, told.size(), stderr);
+  }
+
+  // Outlives the terminal, which watches it.
+  TabletChoice tablet_;
   TtyTerminal terminal_;
   CellGrid grid_;
   Console console_{grid_};

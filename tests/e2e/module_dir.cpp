@@ -11,10 +11,10 @@
 
 namespace xq::e2e {
 
-ModuleDir::ModuleDir() {
+ModuleDir::ModuleDir(Build build) {
   std::filesystem::create_directories(scratch_ / "bin");
   std::filesystem::create_directories(scratch_ / "work");
-  std::filesystem::copy_file(XQSET_PATH, scratch_ / "bin/xqset");
+  std::filesystem::copy_file(build == Build::Real ? XQSET_PATH : XQSET_PIPE_TABLET_PATH, scratch_ / "bin/xqset");
 }
 
 std::vector<std::string> ModuleDir::RunAsOwnerOfTheFiles() const {
@@ -41,9 +41,13 @@ std::string ModuleDir::ReadWorkFile(std::string_view name) const {
 }
 
 void ModuleDir::AddRecordingSibling(std::string_view name, std::string_view folder) const {
+  AddSibling(name, "echo \"started " + std::string(name) + "\" > sibling\n", folder);
+}
+
+void ModuleDir::AddSibling(std::string_view name, std::string_view script, std::string_view folder) const {
   std::filesystem::create_directories(scratch_ / folder);
   const std::string file = std::string(folder) + "/" + std::string(name);
-  scratch_.WriteFile(file, "#!/bin/sh\necho \"started " + std::string(name) + "\" > sibling\n");
+  scratch_.WriteFile(file, "#!/bin/sh\n" + std::string(script));
   std::filesystem::permissions(scratch_ / file, std::filesystem::perms::owner_all);
 }
 

@@ -15,7 +15,10 @@ using test::ScratchDir;
 
 class ModuleDir {
  public:
-  ModuleDir();
+  // Which build of the module bin/xqset is: the real one, or the one whose tablet is fed through
+  // a pipe (tests/e2e/pipe_tablet_run.cpp).
+  enum class Build { Real, PipeTablet };
+  explicit ModuleDir(Build build = Build::Real);
 
   // The working directory's block.
   void WriteBlock(std::string_view text) const { scratch_.WriteFile("work/XQ.HND", text); }
@@ -26,6 +29,8 @@ class ModuleDir {
   // A sibling that writes "started NAME" into the working directory's file "sibling" and exits
   // 0: beside the module, or in the scratch directory's folder (made when missing).
   void AddRecordingSibling(std::string_view name, std::string_view folder = "bin") const;
+  // A sibling there that runs the shell script, in the working directory.
+  void AddSibling(std::string_view name, std::string_view script, std::string_view folder = "bin") const;
   // A folder of the scratch directory; "work" is the working directory, "bin" the module's.
   std::filesystem::path Folder(std::string_view name) const { return scratch_ / name; }
   // What the recording sibling wrote, or empty when none was started.

@@ -1,12 +1,15 @@
 // Whole journeys through tablet scaling on the real terminal with the mouse as the tablet:
-// declining, aborting at a corner and in a value, and a whole scaling with the block's results.
+// declining, aborting at a corner and in a value, and a whole scaling with the block's results;
+// and one with a pen tablet beside the mouse.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "module_dir.h"
 #include "pty_session.h"
+#include "tablet_pipe.h"
 
 namespace xq::e2e {
 namespace {
@@ -208,6 +211,72 @@ TEST_F(ScalingJourney, AWholeScalingWithAMenuAreaAndAllTheRefusals) {
   EXPECT_EQ(FloatEntry(block, "drawUpperRightValueY"), 5000.0f);
   EXPECT_EQ(FloatEntry(block, "drawScaleX"), 31000.0f / (60 * 112));
   EXPECT_EQ(FloatEntry(block, "drawScaleY"), 5000.0f / (-15 * 112));  // below the lower left: negative
+}
+
+// A pen tablet fed through a pipe, 1000 counts an inch: the guide shows where the pen is, its tip
+// digitizes the corners, and the mouse still works beside it.
+TEST(PenTabletScalingJourney, TheGuideShowsThePensCountsAndItsTipTakesTheCorners) {
+  ModuleDir dir(ModuleDir::Build::PipeTablet);
+  TabletPipe pen;
+  PtySession session;
+  dir.WriteBlock(StandInBlockText("drawingTable[0][2] = 2\nscalingDeclined = 1\ntabletX = 4480\ntabletY = 1400\n"));
+  session.Start({dir.Module()}, dir.WorkDir(), {pen.Variable()});
+  pen.Started();
+  ASSERT_TRUE(session.WaitForText(25, "Do you want to scale your tablet ?", 10s));
+  session.Send("y");
+  ASSERT_TRUE(session.WaitForText(4, "To properly position your drawing on the tablet", 5s));
+  ASSERT_TRUE(session.WaitForText(1, "X = 4480   Y = 1400", 5s));  // where the block left it
+
+  pen.MoveTo(1000, 1000);
+  ASSERT_TRUE(session.WaitForText(1, "X = 1000   Y = 1000", 5s));
+  pen.MoveTo(10000, 6000);
+  ASSERT_TRUE(session.WaitForText(1, "X = 10000  Y = 6000", 5s));
+  pen.MoveTo(100, 5);
+  ASSERT_TRUE(session.WaitForText(1, "X = 100    Y = 5 ", 5s));
+  EXPECT_EQ(session.RowText(1).substr(30, 22), "X = 100    Y = 5      ");
+  pen.Tap(BTN_TOUCH);  // buttons have no meaning here
+  session.Key(NamedKey::Enter);
+  ASSERT_TRUE(session.WaitForText(2, "Select lower left corner of MENU area", 5s));
+
+  // The pen's pipe is not the terminal: a tap waits for its prompt, not to be read before the
+  // keys typed for the value before it.
+  const auto corner = [&](int x, int y, int promptRow) {
+    if (testing::AssertionResult prompted = session.WaitForText(promptRow, "Select", 5s); !prompted) return prompted;
+    pen.MoveTo(x, y);
+    pen.Tap(BTN_TOUCH);
+    return session.WaitForText(promptRow, "Location Accepted", 5s);
+  };
+  ASSERT_TRUE(corner(3000, 2000, 2));
+  ASSERT_TRUE(corner(8000, 5000, 4));
+  // The mouse beside the pen: its cell's counts, far outside the menu.
+  session.MouseClick(22, 2, MouseButton::Left);
+  ASSERT_TRUE(session.WaitForText(6, "Location Accepted", 5s));
+  for (const auto& [typed, row] : {std::pair{"0", 8}, std::pair{"0", 9}}) {
+    ASSERT_TRUE(session.WaitForText(row, "value (-30K to +30K)", 5s));
+    session.Send(typed);
+    session.Key(NamedKey::Enter);
+  }
+  ASSERT_TRUE(corner(9500, 5900, 11));
+  for (const auto& [typed, row] : {std::pair{"20000", 13}, std::pair{"15000", 14}}) {
+    ASSERT_TRUE(session.WaitForText(row, "value (-30K to +30K)", 5s));
+    session.Send(typed);
+    ASSERT_TRUE(session.WaitForText(row, typed, 5s));
+    session.Key(NamedKey::Enter);
+  }
+  EXPECT_EQ(session.WaitExit(10s), 11);
+  EXPECT_TRUE(session.InputModesCooked());
+  const std::string block = dir.Block();
+  EXPECT_EQ(Entry(block, "menuLowerLeftX"), "3000");
+  EXPECT_EQ(Entry(block, "menuLowerLeftY"), "2000");
+  EXPECT_EQ(Entry(block, "menuUpperRightX"), "8000");
+  EXPECT_EQ(Entry(block, "menuUpperRightY"), "5000");
+  EXPECT_EQ(FloatEntry(block, "menuScaleX"), 57.0f / 5000);
+  EXPECT_EQ(FloatEntry(block, "menuScaleY"), 181.0f / 3000);
+  EXPECT_EQ(Entry(block, "drawLowerLeftX"), std::to_string(CountsX(2)));
+  EXPECT_EQ(Entry(block, "drawLowerLeftY"), std::to_string(CountsY(22)));
+  EXPECT_EQ(FloatEntry(block, "drawScaleX"), 20000.0f / static_cast<float>(9500 - CountsX(2)));
+  EXPECT_EQ(FloatEntry(block, "drawScaleY"), 15000.0f / static_cast<float>(5900 - CountsY(22)));
+  EXPECT_EQ(session.Transcript().find("the mouse stood in"), std::string::npos) << "nothing to tell of the tablet";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace xq::faults {
 
@@ -25,7 +27,16 @@ std::vector<std::string> Seen(const e2e::TerminalScreen& screen) {
   return seen;
 }
 
-FaultRun::FaultRun(std::string blockText, std::string dbuText) : block(std::move(blockText)), dbu(std::move(dbuText)) {}
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t close = line.rfind(')');
+  return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+}
+
+FaultRun::FaultRun(std::string blockText, std::string dbuText, ModuleDir::Build build)
+    : dir(build), block(std::move(blockText)), dbu(std::move(dbuText)) {}
 
 void FaultRun::Start(std::vector<std::string> envChanges) {
   dir.WriteBlock(block);

@@ -3,6 +3,8 @@
 // function is one line of kFunctionScreens), a run of the real module on a copy of the demo
 // data, and the checks that the terminal was given back and the files were left alone.
 
+#include <sys/types.h>
+
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -35,10 +37,14 @@ inline void PrintTo(const FunctionScreen& function, std::ostream* out) { *out <<
 std::vector<std::string> Seen(const e2e::TerminalScreen& screen);
 inline std::vector<std::string> Seen(const PtySession& session) { return Seen(session.Terminal()); }
 
+// The state letter of /proc/PID/stat: 'T' for stopped.
+char ProcessState(pid_t pid);
+
 // One run of the module on a copy of the demo block and DBU file.
 class FaultRun {
  public:
-  explicit FaultRun(std::string block = DemoFile("XQ.HND"), std::string dbu = DemoFile("XQ.DBU"));
+  explicit FaultRun(std::string block = DemoFile("XQ.HND"), std::string dbu = DemoFile("XQ.DBU"),
+                    ModuleDir::Build build = ModuleDir::Build::Real);
 
   void Start(std::vector<std::string> envChanges = {});
   // Starts the function and waits for its first screen.

@@ -62,15 +62,6 @@ std::vector<std::string> DrawnBy(std::string_view bytes) {
   return Seen(screen);
 }
 
-// The state letter of /proc/PID/stat: 'T' for stopped.
-char ProcessState(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const size_t close = line.rfind(')');
-  return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
-}
-
 class Suspended : public testing::TestWithParam<FunctionScreen> {};
 
 // As a shell's foreground job: SIGTSTP gives the terminal back and stops; SIGCONT takes it again
