@@ -134,7 +134,8 @@ int main(int argc, char* argv[]) {
   xq::Sibling sibling = xq::Sibling::InfoMenu;
   std::optional<std::string> notSaved;
   try {
-    xq::TerminalModule run(block, xq::ModuleFunctions(), removeLeftovers, xq::ChooseRunTablet(block));
+    xq::TerminalModule run(block, xq::ModuleFunctions(), removeLeftovers, xq::ChooseRunTablet(block),
+                           [](const std::string& line) { Complain(line); });
     // The block is written while the terminal is still the module's: a key typed meanwhile, Ctrl-C
     // too, is input to it rather than a signal, and a signal waits until the block is whole.
     sibling = run.Run([&](xq::Module& module) {

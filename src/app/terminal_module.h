@@ -4,7 +4,6 @@
 // mouse first reports, and a real tablet beside it when one was chosen), the driver stand-in and
 // the pauses.
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -26,9 +25,12 @@ class TerminalModule {
   // Takes over the terminal; throws std::runtime_error when there is no usable one.
   // afterFirstFrame runs once the first screen is out (see TtyTerminal). The tablet's reports,
   // when there is one, join the terminal's input; it is the module's while the terminal is.
+  // What went wrong with it goes to tell, a line a call, once the terminal is given back.
   explicit TerminalModule(HandoverBlock& block, FunctionSteps functions = {},
-                          std::function<void()> afterFirstFrame = {}, TabletChoice tablet = {})
-      : tablet_(std::move(tablet)),
+                          std::function<void()> afterFirstFrame = {}, TabletChoice tablet = {},
+                          std::function<void(const std::string&)> tell = {})
+      : tell_(std::move(tell)),
+        tablet_(std::move(tablet)),
         terminal_(std::move(afterFirstFrame)),
         module_(block, Services{console_, driver_, pump_, pauser_}, functions) {
     pump_.StartTabletAt(block.tabletX, block.tabletY);
@@ -53,19 +55,17 @@ class TerminalModule {
   }
 
  private:
-  // On standard error, where the shell shows it below the screen given back: the screens own
-  // every row of the grid while the run lasts.
+  // Once the terminal is given back, so that the shell shows it below the screen: the screens
+  // own every row of the grid while the run lasts.
   void TellTabletTrouble() const {
-    if (!tablet_.trouble.empty()) Tell(tablet_.trouble);
+    if (!tell_) return;
+    if (!tablet_.trouble.empty()) tell_(tablet_.trouble);
     if (tablet_.device) {
-      for (const std::string& line : tablet_.device->Trouble()) Tell(line);
+      for (const std::string& line : tablet_.device->Trouble()) tell_(line);
     }
   }
-  static void Tell(const std::string& line) {
-    const std::string told = "xqset: " + line + '\n';
-    std::fwrite(told.data(), 1, told.size(), stderr);
-  }
 
+  std::function<void(const std::string&)> tell_;
   // Outlives the terminal, which watches it.
   TabletChoice tablet_;
   TtyTerminal terminal_;
