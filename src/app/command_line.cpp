@@ -37,6 +37,8 @@ CommandLine ReadCommandLine(std::span<const char* const> arguments, const Comman
     } else if (isOption && argument == "--version") {
       return Answer(0, std::string(command.name) + ' ' + std::string(kVersion) + '\n' + std::string(kLicenceLine) + '\n',
                     {}, command.name);
+    } else if (isOption && std::ranges::find(command.ownOptions, argument) != command.ownOptions.end()) {
+      line.options.emplace_back(argument);
     } else if (isOption || !command.takesOperands) {
       return Answer(kExitUnknownArgument, {}, UnknownArgumentMessage(command.name, argument), command.name);
     } else {

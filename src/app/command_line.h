@@ -24,6 +24,8 @@ struct CommandInfo {
   std::string_view usage;
   std::span<const ExitStatus> exitStatuses;
   bool takesOperands = false;
+  // Options the program reads itself ("--strict"), handed on in `options`.
+  std::span<const std::string_view> ownOptions = {};
 };
 
 struct CommandLine {
@@ -33,8 +35,9 @@ struct CommandLine {
   int status = 0;
   std::string out;
   std::string err;
-  // Otherwise the operands for the program's own reading, "--" taken out.
+  // Otherwise the operands and the program's own options for its own reading, "--" taken out.
   std::vector<std::string> operands;
+  std::vector<std::string> options;
 };
 
 inline constexpr int kExitUnknownArgument = 2;

@@ -52,23 +52,23 @@ void FinalTabletRead(Module& m) {
   }
 }
 
-void ClearNumberSigns(Module& m) {
-  // Rows past 6 do not exist; a huge count simply visits them all.
-  const double count = std::nearbyint(NumericValue(m.block.workTable[0][2]));
-  const int rows = count < 1 ? 0 : static_cast<int>(std::min(count, static_cast<double>(kWorkTableRows - 1)));
-  for (int row = 1; row <= rows; ++row) {
-    m.compare.compareLeft = m.block.workTable[row][2];
-    m.compare.compareRight = "#";
-    EqualIgnoringCase(m);
-    if (m.compare.compareEqual == 1) m.block.workTable[row][2] = " ";
-  }
-}
+void ClearNumberSigns(Module& m) { xq::ClearNumberSigns(m.block.workTable); }
 
 constexpr ReturnStep kToMainProgram[] = {SnapX, SnapY, ClearDriverScreen, ResumeDrawing, ClearButtonStatus,
                                          FinalTabletRead};
 constexpr ReturnStep kToInfoMenu[] = {FinalTabletRead, ClearNumberSigns};
 
 }  // namespace
+
+void ClearNumberSigns(WorkTable& table) {
+  // Rows past 6 do not exist; a huge count simply visits them all.
+  const double count = std::nearbyint(NumericValue(table[0][2]));
+  const int rows = count < 1 ? 0 : static_cast<int>(std::min(count, static_cast<double>(kWorkTableRows - 1)));
+  for (int row = 1; row <= rows; ++row) {
+    std::string& unit = table[static_cast<std::size_t>(row)][2];
+    if (EqualIgnoringBlanksAndCase(unit, "#")) unit.assign(1, ' ');
+  }
+}
 
 void RunReturnSteps(Module& m, std::span<const ReturnStep> steps) {
   std::vector<ReturnStep>& failed = m.frame.failedReturnSteps;

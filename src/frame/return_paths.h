@@ -12,6 +12,10 @@ Step ReturnToMainProgram(Module& m);
 // Clears the "#" marks of the work table and hands back to the INFO menu program.
 Step ReturnToInfoMenu(Module& m);
 
+// The work table as the INFO menu program receives it: a unit that is "#" (blanks and case
+// aside) in a definition row the table's count names is blanked.
+void ClearNumberSigns(WorkTable& table);
+
 // Runs the steps of a way back in order. The error handler continues on the way back, so a step
 // that failed once in this run is left out when the way back runs again: its message is shown
 // once, and the way back always completes with what the other steps leave in the block.
