@@ -43,6 +43,8 @@ const std::array<FigureRow, kFigureCount> kRows = {{
     {Figure::SaveAndHandBackMs, "leaving key -> file saved, ended, ms", 2, {}},
     {Figure::GuideMotionBytes, "bytes per mouse motion report", 0, {24, std::nullopt, std::nullopt}},
     {Figure::GuideMotionMs, "mouse motion -> new reading, ms", 2, {1, std::nullopt, std::nullopt}},
+    {Figure::PenMotionBytes, "bytes per pen motion", 0, {}},
+    {Figure::PenMotionMs, "pen motion into the pipe -> new reading, ms", 2, {1, std::nullopt, std::nullopt}},
     {Figure::SystemCallsPerKey, "system calls per key", 1, {3, std::nullopt, std::nullopt}},
     {Figure::SystemCallsPerMouseReport, "system calls per mouse report", 1, {3, std::nullopt, std::nullopt}},
     {Figure::MouseStreamCpuPercent, "CPU under 200 mouse reports/s, % of a core", 2, {}},

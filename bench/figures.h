@@ -31,12 +31,14 @@ enum class Figure {
   SaveAndHandBackMs,
   GuideMotionBytes,
   GuideMotionMs,
+  PenMotionBytes,
+  PenMotionMs,
   SystemCallsPerKey,
   SystemCallsPerMouseReport,
   MouseStreamCpuPercent,
   KeyToEndMs,
 };
-inline constexpr size_t kFigureCount = 22;
+inline constexpr size_t kFigureCount = 24;
 
 // Mouse reports given to the module at a steady rate, taking turns, and what it wrote for one
 // of them: the floor is given the same reports and writes that answer for each.

@@ -59,9 +59,9 @@ std::optional<int> IntegerEntry(const std::string& block, const std::string& nam
 
 void StartModule(PtySession& session, const e2e::ModuleDir& dir,
                  const std::function<bool(const PtySession&)>& shown, std::string_view screen,
-                 RunFigures& figures, bool dump) {
+                 RunFigures& figures, bool dump, std::vector<std::string> envChanges) {
   const Clock::time_point start = Clock::now();
-  session.Start({dir.Module()}, dir.WorkDir());
+  session.Start({dir.Module()}, dir.WorkDir(), std::move(envChanges));
   Require(session.WaitFor(shown, kStartBound, screen), "first screen");
   SetFirstScreen(figures, session, start);
   figures.firstFrame = session.Transcript();

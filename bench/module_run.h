@@ -41,11 +41,11 @@ class DemoData {
 // The first integer entry `name` of a block.
 std::optional<int> IntegerEntry(const std::string& block, const std::string& name);
 
-// Starts the module and waits until `shown` holds: sets the first screen's time and keeps what
-// the module had written by then for the floor.
+// Starts the module (with envChanges, as PtySession::Start takes them) and waits until `shown`
+// holds: sets the first screen's time and keeps what the module had written by then for the floor.
 void StartModule(PtySession& session, const e2e::ModuleDir& dir,
                  const std::function<bool(const PtySession&)>& shown, std::string_view screen,
-                 RunFigures& figures, bool dump);
+                 RunFigures& figures, bool dump, std::vector<std::string> envChanges = {});
 
 // A cell of the screen: where a list's mark stands (1-based), or the tablet's cell (0-based).
 struct ScreenCell {

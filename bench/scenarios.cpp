@@ -5,6 +5,7 @@
 #include "database_units_bench.h"
 #include "dialog_bench.h"
 #include "error_screen_bench.h"
+#include "pen_tablet_bench.h"
 #include "positioning_guide_bench.h"
 #include "scenario.h"
 #include "symbol_information_bench.h"
@@ -54,6 +55,9 @@ std::vector<Scenario> Scenarios(const BenchOptions& options) {
   const auto guide = std::make_shared<PositioningGuideBench>(XQ_DEMO_DIR);
   scenarios.push_back(
       {"positioning guide", [guide](const BenchOptions& o, bool dump) { return guide->RunOnce(o, dump); }, {}});
+
+  const auto pen = std::make_shared<PenTabletBench>(XQ_DEMO_DIR);
+  scenarios.push_back({"pen tablet", [pen](const BenchOptions& o, bool dump) { return pen->RunOnce(o, dump); }, {}});
 
   return scenarios;
 }

@@ -3,8 +3,15 @@
 // and one with a pen tablet beside the mouse.
 
 #include <gtest/gtest.h>
+#include <libevdev/libevdev-uinput.h>
+#include <libevdev/libevdev.h>
 
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 #include <utility>
 
 #include "module_dir.h"
@@ -277,6 +284,45 @@ TEST(PenTabletScalingJourney, TheGuideShowsThePensCountsAndItsTipTakesTheCorners
   EXPECT_EQ(FloatEntry(block, "drawScaleX"), 20000.0f / static_cast<float>(9500 - CountsX(2)));
   EXPECT_EQ(FloatEntry(block, "drawScaleY"), 15000.0f / static_cast<float>(5900 - CountsY(22)));
   EXPECT_EQ(session.Transcript().find("the mouse stood in"), std::string::npos) << "nothing to tell of the tablet";
+}
+
+// A pen tablet the kernel makes, where it can (/dev/uinput): XQ_TABLET=auto finds it among the
+// input devices, and the guide shows its counts.
+TEST(VirtualPenTablet, IsFoundByAutoAndItsCountsShowInTheGuide) {
+  if (!std::filesystem::exists("/dev/uinput")) GTEST_SKIP() << "no /dev/uinput here";
+  libevdev* description = libevdev_new();
+  libevdev_set_name(description, "virtual pen tablet");
+  const input_absinfo x{0, 0, 25400, 0, 0, 100};  // 10 inches at 100 units a millimetre
+  const input_absinfo y{0, 0, 15240, 0, 0, 100};
+  libevdev_enable_event_code(description, EV_ABS, ABS_X, &x);
+  libevdev_enable_event_code(description, EV_ABS, ABS_Y, &y);
+  for (const unsigned code : {BTN_TOOL_PEN, BTN_TOUCH, BTN_STYLUS}) {
+    libevdev_enable_event_code(description, EV_KEY, code, nullptr);
+  }
+  libevdev_uinput* device = nullptr;
+  const int made = libevdev_uinput_create_from_device(description, LIBEVDEV_UINPUT_OPEN_MANAGED, &device);
+  libevdev_free(description);
+  if (made != 0) GTEST_SKIP() << "/dev/uinput refused a device: " << std::strerror(-made);
+  const std::unique_ptr<libevdev_uinput, void (*)(libevdev_uinput*)> owned(device, libevdev_uinput_destroy);
+  const auto write = [device](std::vector<std::array<int, 3>> events) {
+    for (const auto& [type, code, value] : events) libevdev_uinput_write_event(device, type, code, value);
+    libevdev_uinput_write_event(device, EV_SYN, SYN_REPORT, 0);
+  };
+
+  ModuleDir dir;
+  PtySession session;
+  dir.WriteBlock(StandInBlockText("drawingTable[0][2] = 2\nscalingDeclined = 1\n"));
+  session.Start({dir.Module()}, dir.WorkDir(), {"XQ_TABLET=auto"});
+  ASSERT_TRUE(session.WaitForText(25, "Do you want to scale your tablet ?", 10s));
+  session.Send("y");
+  ASSERT_TRUE(session.WaitForText(4, "To properly position your drawing on the tablet", 5s));
+  write({{EV_KEY, BTN_TOOL_PEN, 1}, {EV_ABS, ABS_X, 2540}, {EV_ABS, ABS_Y, 15240 - 5080}});
+  ASSERT_TRUE(session.WaitForText(1, "X = 1000   Y = 2000", 5s));
+  session.Key(NamedKey::Enter);
+  ASSERT_TRUE(session.WaitForText(2, "Select lower left corner of MENU area", 5s));
+  session.Key(NamedKey::Enter);
+  EXPECT_EQ(session.WaitExit(10s), 11);
+  EXPECT_EQ(session.Transcript().find("the mouse stood in"), std::string::npos) << session.Transcript();
 }
 
 }  // namespace
