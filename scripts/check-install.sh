@@ -40,6 +40,12 @@ for p in "${programs[@]}"; do
   sed -n 1p <<<"$version" | grep -qx "$p [0-9.]*" || fail "installed $p --version: $version"
   sed -n 2p <<<"$version" | grep -q "License MIT" || fail "installed $p --version names no licence: $version"
 done
+# The installed demo finds its sample data and the stand-in, and leaves nothing behind.
+mkdir "$scratch/tmp"
+said=$(cd "$scratch" && printf 'q\n' | TMPDIR=$scratch/tmp "$scratch/prefix/bin/xqset-demo" 2>&1) ||
+  fail "the installed xqset-demo failed: $said"
+grep -q 'INFO menu (XQINFO.EXE)' <<<"$said" || fail "the installed xqset-demo shows no menu: $said"
+[ -z "$(ls -A "$scratch/tmp")" ] || fail "xqset-demo left $(ls "$scratch/tmp")"
 # Stripped, without the compiler's notes, and hardened as the distribution builds: relro with
 # immediate binding, PIE, the stack protector and fortified functions.
 for elf in "${elves[@]}"; do

@@ -124,9 +124,23 @@ TEST(CommandLine, XqdbuTakesItsCommandsAndTheSameOptions) {
                        });
 }
 
+// The installed demo's script, run from the build tree, where nothing of the demo is installed.
+TEST(CommandLine, XqsetDemoTakesTheSameOptionsAndOneDirectory) {
+  RunCases(XQSET_DEMO_PATH, {
+                                {{}, 3, Says::Nothing, Says::Starting, "xqset-demo: "},
+                                {{"--help"}, 0, Says::Usage, Says::Nothing},
+                                {{"-h"}, 0, Says::Usage, Says::Nothing},
+                                {{"--version"}, 0, Says::Version, Says::Nothing},
+                                {{"--bogus"}, 2, Says::Nothing, Says::Refusal, "--bogus"},
+                                {{"one", "two"}, 2, Says::Nothing, Says::Refusal, "two"},
+                                {{"-\x1b[31m"}, 2, Says::Nothing, Says::Refusal, "-\\x1B[31m"},
+                            });
+}
+
 // A help text that never arrived is no success: standard output on a full disk.
 TEST(CommandLine, AnAnswerThatCannotBeWrittenFailsWithAMessage) {
-  for (const std::filesystem::path& program : {std::filesystem::path(XQSET_PATH), std::filesystem::path(XQDBU_PATH)}) {
+  for (const std::filesystem::path& program : {std::filesystem::path(XQSET_PATH), std::filesystem::path(XQDBU_PATH),
+                                               std::filesystem::path(XQSET_DEMO_PATH)}) {
     SCOPED_TRACE(program.filename().string());
     test::ScratchDir catchDir;
     const std::string errPath = (catchDir / "err").string();
