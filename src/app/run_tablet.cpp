@@ -5,7 +5,8 @@
 namespace xq {
 
 TabletChoice ChooseRunTablet(const HandoverBlock& block) {
-  const char* setting = std::getenv(kTabletVariable);
+  // secure_getenv: a program run with others' rights opens no device the user names.
+  const char* setting = secure_getenv(kTabletVariable);
   return ChooseTablet(setting != nullptr ? setting : "", RunTabletCountsPerInch(block));
 }
 
