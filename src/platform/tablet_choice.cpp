@@ -22,8 +22,8 @@ constexpr std::string_view kMouseStoodIn = "; the mouse stood in for the tablet"
 constexpr std::string_view kInputGroup =
     "the members of the group \"input\" may read the input devices (sudo adduser $USER input, then log in again)";
 
-// A device read with libevdev: the thin part that no test here reaches, since it takes the
-// kernel's own input device.
+// A device read with libevdev: the thin part, which only an input device of the kernel's reaches
+// (a real one, or one made through /dev/uinput); everything else is TabletDevice's.
 class EvdevLink final : public TabletLink {
  public:
   EvdevLink(int fd, libevdev* device) : fd_(fd), device_(device) {

@@ -30,7 +30,8 @@ void TabletDevice::GoneAway(int error) {
   // Closed, so that no wait wakes for it again.
   link_.reset();
   taken_ = false;
-  trouble_.push_back(Named() + " went away during the run (" + std::strerror(error) + "); the mouse stood in for it from then on");
+  trouble_.push_back(Named() + " went away during the run (" + std::strerror(error) +
+                     "); the mouse stood in for it from then on");
 }
 
 void TabletDevice::Release() {
@@ -55,7 +56,7 @@ void TabletDevice::TakeAndSay() {
   // Said once, however often the tablet is taken again.
   if (refused != 0 && !refusalSaid_) {
     trouble_.push_back(Named() + " could not be taken for the module alone (" + std::strerror(refused) +
-        "): another program holds it, and the module may get none of its reports");
+                       "): another program holds it, and the module may get none of its reports");
     refusalSaid_ = true;
   }
 }

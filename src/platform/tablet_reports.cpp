@@ -17,7 +17,8 @@ constexpr std::array<int, 2> kPuckTools = {BTN_TOOL_MOUSE, BTN_TOOL_LENS};
 
 // The tools and the fingers of a touch surface: which of them is there, never a button.
 bool IsToolCode(int code) {
-  return (code >= BTN_TOOL_PEN && code <= BTN_TOOL_QUINTTAP) || (code >= BTN_TOOL_DOUBLETAP && code <= BTN_TOOL_QUADTAP);
+  return (code >= BTN_TOOL_PEN && code <= BTN_TOOL_QUINTTAP) ||
+         (code >= BTN_TOOL_DOUBLETAP && code <= BTN_TOOL_QUADTAP);
 }
 
 bool AnyOf(const TabletKeys& keys, const auto& codes) {
@@ -37,7 +38,8 @@ std::optional<std::string> WhyNotATablet(const TabletDescription& device) {
 }
 
 int16_t TabletCounts(const TabletAxis& axis, int32_t value, bool fromMaximum, int countsPerInch) {
-  const int64_t offset = std::max<int64_t>(0, fromMaximum ? int64_t{axis.maximum} - value : int64_t{value} - axis.minimum);
+  const int64_t offset =
+      std::max<int64_t>(0, fromMaximum ? int64_t{axis.maximum} - value : int64_t{value} - axis.minimum);
   int64_t counts = 0;
   if (axis.resolution > 0) {
     counts = offset * countsPerInch * 10 / (kTenthsOfAMillimetreAnInch * axis.resolution);

@@ -1,10 +1,9 @@
 #include "platform/tablet_device.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
@@ -232,8 +231,9 @@ TEST(TabletDeviceUnplug, TheWriteEndClosedEndsTheTabletNotTheRun) {
     tablet.device->ReadReady(reports);  // the end of the records, once they are read
     EXPECT_EQ(tablet.device->WaitFd(), -1);
     EXPECT_EQ(tablet.device->Trouble(),
-              std::vector<std::string>{"the tablet /dev/input/event7 (\"pipe pen tablet\") went away during the run (No such device); "
-              "the mouse stood in for it from then on"});
+              std::vector<std::string>{
+                  "the tablet /dev/input/event7 (\"pipe pen tablet\") went away during the run (No such device); "
+                  "the mouse stood in for it from then on"});
     // Whatever the wait still asks of it does nothing.
     tablet.device->ReadReady(reports);
     tablet.device->Release();
@@ -272,9 +272,11 @@ TEST(TabletDeviceGrab, ARefusedGrabIsToldOnceAndTheTabletStillRead) {
   device.Release();  // never taken: nothing to let go
   device.Take();
   EXPECT_EQ(side.grabs, (std::vector<bool>{true, true}));
-  EXPECT_EQ(device.Trouble(),
-            std::vector<std::string>{"the tablet /dev/input/by-id/usb-pen-event-stylus (\"pipe pen tablet\") could not be taken for the module "
-            "alone (Device or resource busy): another program holds it, and the module may get none of its reports"});
+  EXPECT_EQ(
+      device.Trouble(),
+      std::vector<std::string>{
+          "the tablet /dev/input/by-id/usb-pen-event-stylus (\"pipe pen tablet\") could not be taken for the module "
+          "alone (Device or resource busy): another program holds it, and the module may get none of its reports"});
   WriteTabletEvents(fds[1], {Key(BTN_TOOL_PEN, 1), kSyn});
   std::vector<InputEvent> reports;
   device.ReadReady(reports);
