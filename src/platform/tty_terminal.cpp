@@ -194,6 +194,9 @@ class TtyTerminal::Session {
   void TakeBack();
 
   std::unique_ptr<SystemTerminfo> entry_ = LoadEntry();
+  // The terminal is not in UTF-8: only bytes below 0x80 are drawn (see narrow_glyphs.h). Read
+  // before the signals are blocked too: the C library opens the locale's files as it finds them.
+  const bool narrow_ = !UserLocaleIsUtf8();
   TerminalSignals signals_{STDIN_FILENO};
   bool taken_ = false;
   bool inputStarted_ = false;
@@ -203,8 +206,6 @@ class TtyTerminal::Session {
   std::string pendingOutput_;
   std::function<void()> afterFirstFrame_;
   PaletteDepth depth_ = PaletteDepth::None;
-  // The terminal is not in UTF-8: only bytes below 0x80 are drawn (see narrow_glyphs.h).
-  bool narrow_ = false;
   Size size_;
 
   // Looked up once: screens show and hide the cursor as they go.
@@ -226,7 +227,6 @@ class TtyTerminal::Session {
 };
 
 TtyTerminal::Session::Session(std::function<void()> afterFirstFrame) : afterFirstFrame_(std::move(afterFirstFrame)) {
-  narrow_ = !UserLocaleIsUtf8();
   winsize window{};
   ReadWindowSize(window);
   // The writer sets colours by number; a terminal that cannot pair them has none to set.

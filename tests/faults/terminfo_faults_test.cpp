@@ -1,5 +1,5 @@
-// The terminal's entry damaged, or a file in its place that never answers, and a terminal type
-// that is no name: the module does without what it cannot use or refuses the terminal with a
+// The terminal's entry damaged, a file that never answers in the place of one the start reads,
+// and a terminal type that is no name: the module does without what it cannot use or refuses the terminal with a
 // message, never crashes, and a signal ends it at every point.
 
 #include <gtest/gtest.h>
@@ -91,7 +91,7 @@ TEST(DamagedEntry, APatternThatTakesATextIsAsGoodAsMissing) {
 }
 
 // Whether the process comes to wait in an open(2) (openat, 257 on x86-64) within the bound: it
-// has not got past the entry, and writes nothing meanwhile to wake a wait on its output.
+// has not got past the file, and writes nothing meanwhile to wake a wait on its output.
 bool ComesToWaitInOpen(pid_t pid, std::chrono::milliseconds bound) {
   const auto deadline = std::chrono::steady_clock::now() + bound;
   do {
@@ -103,18 +103,26 @@ bool ComesToWaitInOpen(pid_t pid, std::chrono::milliseconds bound) {
   return false;
 }
 
-// A FIFO where the entry's file would be: the library's open of it waits for a writer that never
-// comes. A terminating signal still ends the run at once, with nothing changed.
-TEST(EntryThatNeverAnswers, ASignalEndsTheRunWithinASecond) {
-  for (const char* place : {"TERMINFO", "HOME"}) {
-    SCOPED_TRACE(place);
-    test::ScratchDir home;
-    const bool inHome = std::string_view(place) == "HOME";
-    const std::filesystem::path directory = home / (inHome ? ".terminfo/x" : "x");
-    std::filesystem::create_directories(directory);
-    ASSERT_EQ(mkfifo((directory / "xterm-256color").c_str(), 0600), 0);
+// A FIFO where a file the start reads would be (the terminal's entry, the locale's character
+// set): the library's open of it waits for a writer that never comes. A terminating signal still
+// ends the run at once, with nothing changed.
+TEST(FileThatNeverAnswers, ASignalEndsTheRunWithinASecond) {
+  const struct {
+    const char* variable;  // names the scratch directory
+    const char* fifo;      // in it
+  } cases[] = {
+      {"TERMINFO", "x/xterm-256color"},
+      {"HOME", ".terminfo/x/xterm-256color"},
+      {"LOCPATH", "C.UTF-8/LC_CTYPE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.variable);
+    test::ScratchDir scratch;
+    const std::filesystem::path fifo = scratch / c.fifo;
+    std::filesystem::create_directories(fifo.parent_path());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     FaultRun run;
-    run.Start({std::string(place) + "=" + home.Path().string()});
+    run.Start({std::string(c.variable) + "=" + scratch.Path().string()});
     ASSERT_TRUE(ComesToWaitInOpen(run.session.Pid(), 5s));
     run.session.Kill(SIGTERM);
     EXPECT_EQ(run.session.WaitExit(1s), 128 + SIGTERM);
