@@ -181,15 +181,15 @@ DbuInput ReadDbuInput(const std::string& file) {
   if (S_ISREG(status.st_mode)) {
     xq::ReadFileFromStart(file, [&taker](std::string_view bytes) { return taker.Take(bytes); });
   } else if (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode)) {
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) throw std::system_error(errno, std::generic_category(), "open");
-    try {
-      ReadStream(descriptor, taker);
-    } catch (...) {
-      ::close(descriptor);
-      throw;
-    }
-    ::close(descriptor);
+    // Opened as cat opens it: a FIFO waits here for its writer.
+    const struct Stream {
+      int descriptor;
+      ~Stream() {
+        if (descriptor >= 0) ::close(descriptor);
+      }
+    } stream{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (stream.descriptor < 0) throw std::system_error(errno, std::generic_category(), "open");
+    ReadStream(stream.descriptor, taker);
   } else {
     throw xq::FileRefused(EINVAL, "not a regular file");
   }
