@@ -81,7 +81,7 @@ int main(int argc, char* argv[]) {
   if (commandLine.answered) return xq::PrintAnswer(commandLine);
 
   const xq::SiblingDirectory siblings = xq::FindSiblingDirectory();
-  if (siblings.path.empty()) {
+  if (!siblings.relativeSetting.empty()) {
     Complain(xq::kSiblingsSetting, " is '", siblings.relativeSetting,
              "', not an absolute directory; siblings are never started from the working directory");
     return kExitBadBlock;

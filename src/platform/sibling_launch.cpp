@@ -12,7 +12,7 @@ namespace xq {
 std::filesystem::path OwnDirectory() {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path(".") : self.parent_path();
+  return error ? std::filesystem::path() : self.parent_path();
 }
 
 SiblingDirectory FindSiblingDirectory() {
@@ -26,6 +26,7 @@ SiblingDirectory FindSiblingDirectory() {
 }
 
 std::string ExecSibling(const std::filesystem::path& sibling) {
+  if (sibling.is_relative()) return "the directory of the programs is not known";
   const std::string path = sibling.string();
   char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
   execv(path.c_str(), argv);

@@ -6,6 +6,7 @@
 
 #include "module_dir.h"
 #include "pty_session.h"
+#include "support/private_mount.h"
 
 namespace xq::e2e {
 namespace {
@@ -83,6 +84,23 @@ TEST(ModuleRun, XqSiblingsNamesTheSiblingsDirectory) {
     EXPECT_EQ(session.Transcript().rfind(withLib(c.said, dir), 0), 0u) << session.Transcript();
     if (c.status == 2) EXPECT_EQ(dir.Block(), block);
   }
+}
+
+// Where /proc cannot tell xqset its own directory (an empty one mounted over it here), no
+// sibling is started at all, least of all one of the same name in the working directory.
+TEST(ModuleRun, WithoutItsOwnDirectoryItStartsNoSiblingOfTheWorkingDirectory) {
+  if (!test::PrivateMount::Available()) GTEST_SKIP() << "no right to mount";
+  ModuleDir dir;
+  dir.AddRecordingSibling("XQINFO.EXE", "work");
+  dir.WriteBlock(StandInBlockText("drawingTable[0][2] = 7\n"));
+  const test::PrivateMount noProc = test::PrivateMount::Tmpfs("/proc", 4096);
+  PtySession session;
+  session.Start({dir.Module()}, dir.WorkDir(), {"XQ_SIBLINGS"});
+  EXPECT_EQ(session.WaitExit(10s), 11);
+  EXPECT_EQ(dir.StartedSibling(), "");
+  EXPECT_NE(session.Transcript().find("xqset: cannot start XQINFO.EXE: the directory of the programs is not known"),
+            std::string::npos)
+      << session.Transcript();
 }
 
 TEST(ModuleRun, ABadBlockIsRefusedWithItsLineBeforeTheTerminalIsTouched) {
