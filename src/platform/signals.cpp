@@ -42,40 +42,31 @@ sigset_t SignalsFromOutside() {
 // Mouse tracking off, cursor shown, normal cursor keys and keypad, plain colours, main screen.
 constexpr char kResetSequence[] = "\033[?1003l\033[?1006;1000l\033[?25h\033[?1l\033>\033[0m\033[?1049l";
 
-// What was noted of the signals read; the termination outlives the watch, for the run to end by it.
-int g_terminationSignal = 0;
-bool g_suspendRequested = false;
-bool g_continued = false;
-bool g_resized = false;
-// What the fatal handlers need; they can reach nothing else. The descriptor is read only once
-// modes were saved from it: it needs no value of its own before (and none in the data section).
-int g_terminalFd = 0;
-volatile sig_atomic_t g_modesSaved = 0;
-termios g_savedModes{};
-// The fatal signals' handlers from before, in the order of kFatal.
-std::array<struct sigaction, kFatal.size()> g_previousFatal{};
+// What the fatal signals' handler puts back before the process dies: a handler can reach no
+// object. The descriptor is read only once modes were saved from it.
+struct FatalRestore {
+  int terminalFd = 0;
+  volatile sig_atomic_t modesSaved = 0;
+  termios modes{};
+  // The flags of standard input and output from before the run, while the run holds them
+  // non-blocking.
+  volatile sig_atomic_t flagsSaved = 0;
+  int inputFlags = 0;
+  int outputFlags = 0;
+};
+FatalRestore g_fatalRestore;
 
 void OnFatal(int signo) {
-  if (g_modesSaved) tcsetattr(g_terminalFd, TCSANOW, &g_savedModes);
+  const FatalRestore& restore = g_fatalRestore;
+  if (restore.modesSaved) tcsetattr(restore.terminalFd, TCSANOW, &restore.modes);
+  // Still non-blocking: a terminal that takes nothing more cannot hold the end up.
   [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, kResetSequence, sizeof kResetSequence - 1);
+  if (restore.flagsSaved) {
+    fcntl(STDIN_FILENO, F_SETFL, restore.inputFlags);
+    fcntl(STDOUT_FILENO, F_SETFL, restore.outputFlags);
+  }
   signal(signo, SIG_DFL);
   raise(signo);
-}
-
-void Note(int signo) {
-  switch (signo) {
-    case SIGTSTP:
-      g_suspendRequested = true;
-      break;
-    case SIGCONT:
-      g_continued = true;
-      break;
-    case SIGWINCH:
-      g_resized = true;
-      break;
-    default:
-      g_terminationSignal = signo;
-  }
 }
 
 // The parent of another process, from /proc; 0 when it cannot be read.
@@ -97,7 +88,7 @@ pid_t ParentOf(pid_t pid) {
 }  // namespace
 
 TerminalSignals::TerminalSignals(int terminalFd) {
-  g_terminalFd = terminalFd;
+  g_fatalRestore.terminalFd = terminalFd;
   SaveModes();
   const sigset_t fromOutside = SignalsFromOutside();
   sigprocmask(SIG_BLOCK, &fromOutside, &previousMask_);
@@ -110,60 +101,94 @@ TerminalSignals::TerminalSignals(int terminalFd) {
   if (signalFd_ < 0) {
     const int error = errno;
     sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
-    g_modesSaved = false;
+    g_fatalRestore.modesSaved = 0;
     throw std::system_error(error, std::generic_category(), "cannot watch for signals");
   }
-  g_terminationSignal = 0;
-  g_suspendRequested = false;
-  g_continued = false;
-  g_resized = false;
+  static_assert(kFatal.size() == kFatalSignals);
   for (size_t i = 0; i < kFatal.size(); ++i) {
     struct sigaction action {};
     action.sa_handler = OnFatal;
     sigemptyset(&action.sa_mask);
-    sigaction(kFatal[i], &action, &g_previousFatal[i]);
+    sigaction(kFatal[i], &action, &previousFatal_[i]);
   }
 }
 
-TerminalSignals::~TerminalSignals() {
-  for (size_t i = 0; i < kFatal.size(); ++i) sigaction(kFatal[i], &g_previousFatal[i], nullptr);
-  g_modesSaved = false;
+int TerminalSignals::Stop() {
+  if (signalFd_ < 0) return 0;
+  for (size_t i = 0; i < kFatal.size(); ++i) sigaction(kFatal[i], &previousFatal_[i], nullptr);
+  HoldNonBlocking(false);
+  g_fatalRestore.modesSaved = 0;
   // A terminating signal since the last look still ends the run; one that comes after the mask
   // is given back meets the dispositions from before the run.
   Collect();
   close(signalFd_);
+  signalFd_ = -1;
   sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
+  return TakeTerminationSignal();
 }
 
-void TerminalSignals::Collect() const {
+void TerminalSignals::Collect() {
   std::array<signalfd_siginfo, 8> arrived;
   for (;;) {
     const ssize_t length = read(signalFd_, arrived.data(), sizeof arrived);
     // Nothing more (or the descriptor is gone).
     if (length <= 0) return;
     const size_t count = static_cast<size_t>(length) / sizeof(signalfd_siginfo);
-    for (size_t i = 0; i < count; ++i) Note(static_cast<int>(arrived[i].ssi_signo));
+    for (size_t i = 0; i < count; ++i) {
+      const auto signo = static_cast<int>(arrived[i].ssi_signo);
+      switch (signo) {
+        case SIGTSTP:
+          suspendRequested_ = true;
+          break;
+        case SIGCONT:
+          continued_ = true;
+          break;
+        case SIGWINCH:
+          resized_ = true;
+          break;
+        default:
+          terminationSignal_ = signo;
+      }
+    }
     if (count < arrived.size()) return;
   }
 }
 
-int TerminalSignals::TakeTerminationSignal() { return std::exchange(g_terminationSignal, 0); }
-
-bool TerminalSignals::TakeSuspendRequest() { return std::exchange(g_suspendRequested, false); }
-
-bool TerminalSignals::TakeContinued() { return std::exchange(g_continued, false); }
-
-bool TerminalSignals::TakeResized() { return std::exchange(g_resized, false); }
-
-const termios* TerminalSignals::SavedModes() { return g_modesSaved ? &g_savedModes : nullptr; }
+const termios* TerminalSignals::SavedModes() const {
+  return g_fatalRestore.modesSaved ? &g_fatalRestore.modes : nullptr;
+}
 
 void TerminalSignals::SaveModes() const {
+  FatalRestore& restore = g_fatalRestore;
   // A fatal signal meanwhile must not put back modes half copied.
-  g_modesSaved = false;
+  restore.modesSaved = 0;
   termios modes{};
-  if (tcgetattr(g_terminalFd, &modes) != 0) return;
-  g_savedModes = modes;
-  g_modesSaved = true;
+  if (tcgetattr(restore.terminalFd, &modes) != 0) return;
+  restore.modes = modes;
+  restore.modesSaved = 1;
+}
+
+void TerminalSignals::HoldNonBlocking(bool held) const {
+  FatalRestore& restore = g_fatalRestore;
+  if (!held) {
+    if (!restore.flagsSaved) return;
+    restore.flagsSaved = 0;
+    fcntl(STDIN_FILENO, F_SETFL, restore.inputFlags);
+    fcntl(STDOUT_FILENO, F_SETFL, restore.outputFlags);
+    return;
+  }
+  if (!restore.flagsSaved) {
+    // Both read before either is changed: they are often one description.
+    const int input = fcntl(STDIN_FILENO, F_GETFL);
+    const int output = fcntl(STDOUT_FILENO, F_GETFL);
+    if (input < 0 || output < 0) return;
+    restore.inputFlags = input;
+    restore.outputFlags = output;
+    restore.flagsSaved = 1;
+  }
+  // Set again each time the terminal is taken: the shell may have changed them meanwhile.
+  fcntl(STDIN_FILENO, F_SETFL, restore.inputFlags | O_NONBLOCK);
+  fcntl(STDOUT_FILENO, F_SETFL, restore.outputFlags | O_NONBLOCK);
 }
 
 bool TerminalSignals::CanStop() {
@@ -180,7 +205,7 @@ bool TerminalSignals::CanStop() {
   return false;
 }
 
-void TerminalSignals::StopUntilContinued() const {
+void TerminalSignals::StopUntilContinued() {
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
@@ -196,7 +221,7 @@ void TerminalSignals::StopUntilContinued() const {
   sigaction(SIGTSTP, &before, nullptr);
   // The SIGCONT that continued it waits to be read; it asks for nothing more.
   Collect();
-  g_continued = false;
+  continued_ = false;
 }
 
 void RaiseDefault(int signo) {

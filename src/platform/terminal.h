@@ -28,15 +28,22 @@ struct InputEvent {
   Kind kind = Kind::Key;
   // A key text: one character, or code 0 and the scan code of an extended key.
   std::string key;
-  // A tablet report: the absolute position in tablet counts (y growing upwards) and the button
-  // that was pressed with this report (None for motion and for releases).
+  // A tablet report: the absolute position in tablet counts (y growing upwards), the button that
+  // went down with this report (None for motion and for releases) and the one held down after it.
   int16_t x = 0;
   int16_t y = 0;
   TabletButton pressed = TabletButton::None;
+  TabletButton held = TabletButton::None;
 
-  static InputEvent Key(std::string text) { return InputEvent{Kind::Key, std::move(text), 0, 0, TabletButton::None}; }
+  static InputEvent Key(std::string text) {
+    return InputEvent{Kind::Key, std::move(text), 0, 0, TabletButton::None, TabletButton::None};
+  }
+  // A press holds its button down until a report says otherwise.
   static InputEvent Tablet(int16_t x, int16_t y, TabletButton pressed = TabletButton::None) {
-    return InputEvent{Kind::Tablet, {}, x, y, pressed};
+    return Tablet(x, y, pressed, pressed);
+  }
+  static InputEvent Tablet(int16_t x, int16_t y, TabletButton pressed, TabletButton held) {
+    return InputEvent{Kind::Tablet, {}, x, y, pressed, held};
   }
 };
 

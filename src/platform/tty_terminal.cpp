@@ -1,18 +1,13 @@
 #include "platform/tty_terminal.h"
 
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <array>
 #include <cassert>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -23,14 +18,11 @@
 
 #include "platform/frame_fill.h"
 #include "platform/input_source.h"
-#include "platform/key_sequences.h"
-#include "platform/key_translation.h"
-#include "platform/mouse_reports.h"
 #include "platform/palette_map.h"
 #include "platform/screen_writer.h"
 #include "platform/signals.h"
 #include "platform/size_message.h"
-#include "platform/tablet_mouse.h"
+#include "platform/terminal_io.h"
 #include "platform/terminfo_controls.h"
 #include "platform/terminfo_entry.h"
 #include "platform/user_locale.h"
@@ -39,9 +31,6 @@ namespace xq {
 
 namespace {
 
-// Long enough for the rest of a sequence that arrived split, short enough not to be felt.
-constexpr int kRestOfSequenceMs = 25;
-
 // The mouse's reports of motion without a button too, after the terminal's own form of switching
 // its reports on (which may switch this off again).
 constexpr std::string_view kAllMotionOn = "\033[?1003h";
@@ -49,15 +38,6 @@ constexpr std::string_view kAllMotionOff = "\033[?1003l";
 // How a terminal of the xterm kind switches its button reports on (parameter 1) and off (0),
 // where its entry does not say (XM).
 constexpr const char* kButtonReports = "\033[?1000%?%p1%{1}%=%th%el%;";
-
-void WriteToTerminal(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-}
 
 struct Size {
   int rows = 0;
@@ -127,11 +107,6 @@ bool ColoursRefused() {
   return refusal != nullptr && *refusal != '\0';
 }
 
-// The modes the terminal had before the run.
-void RestoreModes() {
-  if (const termios* saved = TerminalSignals::SavedModes()) tcsetattr(STDIN_FILENO, TCSADRAIN, saved);
-}
-
 }  // namespace
 
 class TtyTerminal::Session {
@@ -145,8 +120,10 @@ class TtyTerminal::Session {
   bool NextEvent(InputEvent& event);
   void WaitForInput();
   void Rest(std::chrono::microseconds duration);
-  void UseTabletCountsPerCell(int counts) { tabletMouse_.UseCountsPerCell(counts); }
-  void Watch(InputSource& source) { source_ = &source; }
+  void UseTabletCountsPerCell(int counts) { io_.UseTabletCountsPerCell(counts); }
+  void Watch(InputSource& source) { io_.Watch(source); }
+  // Gives the terminal back; the terminating signal that arrived and was not taken, or 0.
+  int Finish();
 
  private:
   // The terminal in the module's modes, on its own screen; out collects what to send.
@@ -156,7 +133,7 @@ class TtyTerminal::Session {
   void SetUpMouseReports();
   // The table of the keys' sequences, once input is to be read: what the first frame need not
   // wait for.
-  void StartInput();
+  void StartInput() { io_.StartInput(*entry_); }
   std::string InputOn() const;
   void RunAfterFirstFrame();
   std::string Plain(const char* capability) const { return WithoutDelays(entry_->String(capability)); }
@@ -172,20 +149,12 @@ class TtyTerminal::Session {
   void WaitUntilLargeEnough();
   void DrawSizeMessage();
 
-  // Reads what the terminal sent into the pending events and brings the screen back after a resize.
-  void TakeInput();
-  void ReadAvailableInput();
-  void DecodeAvailableInput();
-  // Reads what is there now, or what comes within timeoutMs; false when nothing came.
-  bool ReadBytes(int timeoutMs, std::string& bytes);
-  // Hands the codes that are no mouse report to the key decoder, the reports to the tablet mouse.
-  void PassOn(std::vector<int>& codes, std::vector<MouseReport>& reports);
-  void TakeKeys(std::vector<std::string>& keys);
-  void WaitOnce();
-  // The descriptors of one wait: the terminal, the signals and the source (-1 when there is none).
-  std::array<pollfd, 3> Watched() const;
-  // Reads the source when its descriptor woke the wait.
-  void ReadSource(const pollfd& watched);
+  // Looks at what a wake of the wait brought: the signals first (a stop, the end, a resize),
+  // a terminal gone, then the screen after a resize.
+  void Settle(const TerminalIo::Woken& woken);
+  void NoteResize();
+  // The modes the terminal had before the run.
+  void RestoreModes() const;
   // Job control first: a stop gives the terminal back and takes it again once continued; then a
   // terminating signal ends the run.
   void TakeSignals();
@@ -198,8 +167,8 @@ class TtyTerminal::Session {
   // before the signals are blocked too: the C library opens the locale's files as it finds them.
   const bool narrow_ = !UserLocaleIsUtf8();
   TerminalSignals signals_{STDIN_FILENO};
+  TerminalIo io_{signals_};
   bool taken_ = false;
-  bool inputStarted_ = false;
   // Where the terminal has a mouse: what switches its button reports on and off.
   std::string buttonReportsOn_;
   std::string buttonReportsOff_;
@@ -217,13 +186,6 @@ class TtyTerminal::Session {
   CursorPlace cursor_;
   std::optional<bool> cursorShown_;
   bool resized_ = false;
-
-  std::optional<KeySequences> keySequences_;
-  MouseReportReader mouseReader_;
-  KeyDecoder keyDecoder_;
-  TabletMouse tabletMouse_;
-  std::deque<InputEvent> pending_;
-  InputSource* source_ = nullptr;
 };
 
 TtyTerminal::Session::Session(std::function<void()> afterFirstFrame) : afterFirstFrame_(std::move(afterFirstFrame)) {
@@ -257,10 +219,12 @@ void TtyTerminal::Session::SetUpMouseReports() {
 }
 
 void TtyTerminal::Session::TakeOver(std::string& out) {
-  if (const termios* saved = TerminalSignals::SavedModes()) {
+  // At once: a terminal that reads nothing would never drain what waits to go out.
+  if (const termios* saved = signals_.SavedModes()) {
     const termios raw = RawModes(*saved);
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   }
+  io_.Hold();
   // Its own screen, the whole of it scrolling, no insert mode left from before.
   out += Plain("smcup");
   out += FilledIn(entry_->String("csr"), 0, size_.rows - 1);
@@ -273,16 +237,11 @@ void TtyTerminal::Session::TakeOver(std::string& out) {
   taken_ = true;
 }
 
-void TtyTerminal::Session::StartInput() {
-  if (inputStarted_) return;
-  inputStarted_ = true;
-  keySequences_.emplace(*entry_);
-}
-
 void TtyTerminal::Session::Send(std::string_view out) {
-  pendingOutput_ += out;
-  WriteToTerminal(pendingOutput_);
-  pendingOutput_.clear();
+  // Counted as sent before the write, which a terminating signal may cut short.
+  std::string bytes = std::exchange(pendingOutput_, {});
+  bytes += out;
+  io_.Write(bytes);
 }
 
 std::string TtyTerminal::Session::InputOn() const {
@@ -295,9 +254,9 @@ std::string TtyTerminal::Session::InputOn() const {
 TtyTerminal::Session::~Session() { GiveBack(); }
 
 void TtyTerminal::Session::Show(const CellGrid& grid, int cursorRow, int cursorColumn, bool cursorVisible) {
-  // No frame goes out after a signal that ends the run, whenever it came.
-  signals_.Collect();
+  // No frame goes out after a signal the last wait read that ends the run.
   TakeSignals();
+  NoteResize();
   FillFrame(grid, depth_, narrow_, *writer_, writer_->FrameToFill());
   cursor_ = CursorPlace{cursorRow, cursorColumn, cursorVisible};
   CatchUpWithResize();
@@ -342,17 +301,20 @@ void TtyTerminal::Session::WaitUntilLargeEnough() {
   StartInput();
   RunAfterFirstFrame();
   // What the user types or clicks meanwhile goes: they could not see what it would do.
-  const size_t pendingBefore = pending_.size();
+  const size_t kept = io_.Queued();
   while (TooSmall()) {
     DrawSizeMessage();
     resized_ = false;
-    for (;;) {
-      ReadAvailableInput();
-      if (resized_) break;
-      WaitOnce();
+    // A stop and its continuation may have seen the terminal grow meanwhile.
+    while (!resized_ && TooSmall()) {
+      const TerminalIo::Woken woken = io_.Wait(std::nullopt, true);
+      io_.DropAfter(kept);
+      TakeSignals();
+      if (woken.hungUp) throw Terminated{SIGHUP};
+      NoteResize();
     }
   }
-  pending_.resize(pendingBefore);
+  io_.DropAfter(kept);
   resized_ = false;
 }
 
@@ -370,163 +332,66 @@ void TtyTerminal::Session::DrawSizeMessage() {
 
 bool TtyTerminal::Session::NextEvent(InputEvent& event) {
   TakeSignals();
-  if (pending_.empty()) TakeInput();
-  if (pending_.empty()) return false;
-  event = std::move(pending_.front());
-  pending_.pop_front();
-  return true;
+  if (io_.Next(event)) return true;
+  if (!io_.InputStarted() || !io_.WorthALook()) return false;
+  Settle(io_.Wait(TerminalIo::Clock::now(), true));
+  return io_.Next(event);
 }
 
 void TtyTerminal::Session::WaitForInput() {
   StartInput();
   TakeSignals();
-  if (!pending_.empty()) return;
-  // What was already read and decoded must be taken first.
-  TakeInput();
-  if (!pending_.empty()) return;
-  WaitOnce();
+  if (io_.Queued() > 0) return;
+  Settle(io_.Wait(std::nullopt, true));
 }
 
 void TtyTerminal::Session::Rest(std::chrono::microseconds duration) {
-  const auto until = std::chrono::steady_clock::now() + duration;
+  const auto until = TerminalIo::Clock::now() + duration;
   for (;;) {
     TakeSignals();
-    const auto left = until - std::chrono::steady_clock::now();
-    if (left <= std::chrono::steady_clock::duration::zero()) return;
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
-    const timespec timeout{static_cast<time_t>(seconds.count()),
-                           static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count())};
+    if (TerminalIo::Clock::now() >= until) return;
     // Only the signals wake it: the input waits for its turn.
-    pollfd wake{signals_.WakeFd(), POLLIN, 0};
-    if (ppoll(&wake, 1, &timeout, nullptr) > 0) signals_.Collect();
+    Settle(io_.Wait(until, false));
   }
 }
 
-void TtyTerminal::Session::TakeInput() {
-  ReadAvailableInput();
+void TtyTerminal::Session::Settle(const TerminalIo::Woken& woken) {
+  TakeSignals();
+  // A terminal that went away would wake every wait at once from now on.
+  if (woken.hungUp) throw Terminated{SIGHUP};
+  NoteResize();
   if (!resized_) return;
+  // What came with a resize that left the terminal too small was typed where it could not be seen.
+  if (TooSmall()) io_.DropAfter(woken.queuedBefore);
   CatchUpWithResize();
   Present();
 }
 
-void TtyTerminal::Session::ReadAvailableInput() {
-  // Input is read from the first frame on (or a wait for it): what was typed ahead is taken then,
-  // in its order, and the first frame need not wait for a look at the input.
-  if (inputStarted_) DecodeAvailableInput();
-  // After the input, whose reading may have read the resize's signal too.
-  if (TerminalSignals::TakeResized()) {
-    size_ = TerminalSize(*entry_);
-    resized_ = true;
-  }
-}
-
-void TtyTerminal::Session::DecodeAvailableInput() {
-  std::vector<int> sequenceCodes;
-  std::vector<int> codes;
-  std::vector<MouseReport> reports;
-  std::string bytes;
-  for (;;) {
-    const bool awaitingRest =
-        keySequences_->AwaitingRest() || keyDecoder_.AwaitingRest() || mouseReader_.AwaitingRest();
-    if (!ReadBytes(awaitingRest ? kRestOfSequenceMs : 0, bytes)) break;
-    for (const char byte : bytes) {
-      keySequences_->Feed(static_cast<unsigned char>(byte), sequenceCodes);
-      for (const int code : sequenceCodes) mouseReader_.Feed(code, codes, reports);
-      sequenceCodes.clear();
-      PassOn(codes, reports);
-    }
-  }
-  keySequences_->Flush(sequenceCodes);
-  for (const int code : sequenceCodes) mouseReader_.Feed(code, codes, reports);
-  mouseReader_.Flush(codes);
-  PassOn(codes, reports);
-  std::vector<std::string> keys;
-  keyDecoder_.Flush(keys);
-  TakeKeys(keys);
-}
-
-bool TtyTerminal::Session::ReadBytes(int timeoutMs, std::string& bytes) {
-  bytes.clear();
-  // The signals too, in the same call: a run that input keeps busy sees them, and the wait for the
-  // rest of a sequence ends on one.
-  std::array<pollfd, 3> watched = Watched();
-  if (poll(watched.data(), watched.size(), timeoutMs) <= 0) return false;
-  if ((watched[1].revents & POLLIN) != 0) signals_.Collect();
-  ReadSource(watched[2]);
-  if ((watched[0].revents & POLLIN) == 0) return false;
-  std::array<char, 4096> buffer;
-  const ssize_t length = read(STDIN_FILENO, buffer.data(), buffer.size());
-  // A terminal that went away: the next wait says so.
-  if (length <= 0) return false;
-  bytes.assign(buffer.data(), static_cast<size_t>(length));
-  return true;
-}
-
-void TtyTerminal::Session::PassOn(std::vector<int>& codes, std::vector<MouseReport>& reports) {
-  std::vector<std::string> keys;
-  for (const int code : codes) keyDecoder_.Feed(code, keys);
-  codes.clear();
-  // An Escape held back came before the mouse report.
-  if (!reports.empty()) keyDecoder_.Flush(keys);
-  TakeKeys(keys);
-  std::vector<InputEvent> events;
-  for (const MouseReport& report : reports) {
-    tabletMouse_.Translate(report.column0, report.row0, report.buttonState, events);
-  }
-  reports.clear();
-  pending_.insert(pending_.end(), events.begin(), events.end());
-}
-
-void TtyTerminal::Session::TakeKeys(std::vector<std::string>& keys) {
-  for (std::string& key : keys) pending_.push_back(InputEvent::Key(std::move(key)));
-  keys.clear();
-}
-
-void TtyTerminal::Session::WaitOnce() {
-  // A signal read with the last input is taken before waiting for the next one.
-  TakeSignals();
-  std::array<pollfd, 3> watched = Watched();
-  // Woken by input or a signal, the caller looks at what came.
-  poll(watched.data(), watched.size(), -1);
-  if ((watched[1].revents & POLLIN) != 0) signals_.Collect();
-  ReadSource(watched[2]);
-  TakeSignals();
-  // A terminal that went away would wake every wait at once from now on.
-  if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw Terminated{SIGHUP};
-}
-
-std::array<pollfd, 3> TtyTerminal::Session::Watched() const {
-  // A descriptor of -1 is passed over by poll.
-  const int sourceFd = source_ != nullptr && taken_ ? source_->WaitFd() : -1;
-  return {{{STDIN_FILENO, POLLIN, 0}, {signals_.WakeFd(), POLLIN, 0}, {sourceFd, POLLIN, 0}}};
-}
-
-void TtyTerminal::Session::ReadSource(const pollfd& watched) {
-  if (watched.fd < 0 || watched.revents == 0) return;
-  std::vector<InputEvent> events;
-  source_->ReadReady(events);
-  pending_.insert(pending_.end(), events.begin(), events.end());
+void TtyTerminal::Session::NoteResize() {
+  if (!signals_.TakeResized()) return;
+  size_ = TerminalSize(*entry_);
+  resized_ = true;
 }
 
 void TtyTerminal::Session::TakeSignals() {
-  if (TerminalSignals::TakeSuspendRequest() && TerminalSignals::CanStop()) {
+  if (signals_.TakeSuspendRequest() && TerminalSignals::CanStop()) {
     GiveBack();
     signals_.StopUntilContinued();
     TakeBack();
   }
   // Continued after someone else stopped it: the terminal may have been used meanwhile.
-  if (TerminalSignals::TakeContinued()) TakeBack();
-  if (const int signo = TerminalSignals::TakeTerminationSignal(); signo != 0) throw Terminated{signo};
+  if (signals_.TakeContinued()) TakeBack();
+  if (const int signo = signals_.TakeTerminationSignal(); signo != 0) throw Terminated{signo};
 }
 
 void TtyTerminal::Session::GiveBack() {
   if (!taken_) return;
   taken_ = false;
-  if (source_ != nullptr) source_->Release();
   // Taken over in the modes alone: nothing was sent yet that must be undone.
   const bool sent = pendingOutput_.empty();
   pendingOutput_.clear();
   if (!sent) {
+    io_.LetGo();
     RestoreModes();
     return;
   }
@@ -539,12 +404,23 @@ void TtyTerminal::Session::GiveBack() {
   cursorShown_.reset();
   leaving += Plain("rmkx");
   leaving += Plain("rmcup");
-  WriteToTerminal(leaving);
+  io_.WriteLeaving(leaving);
+  io_.LetGo();
   RestoreModes();
 }
 
+void TtyTerminal::Session::RestoreModes() const {
+  // At once, as they were taken.
+  if (const termios* saved = signals_.SavedModes()) tcsetattr(STDIN_FILENO, TCSANOW, saved);
+}
+
+int TtyTerminal::Session::Finish() {
+  GiveBack();
+  return signals_.Stop();
+}
+
 void TtyTerminal::Session::TakeBack() {
-  TerminalSignals::TakeContinued();
+  signals_.TakeContinued();
   // Given back for a stop, the shell may have changed the modes it is to get back; continued
   // after someone else stopped it, the terminal is still in the module's modes, which are not
   // the ones to give back. The size may have changed meanwhile.
@@ -552,7 +428,6 @@ void TtyTerminal::Session::TakeBack() {
   if (givenBack) signals_.SaveModes();
   size_ = TerminalSize(*entry_);
   TakeOver(pendingOutput_);
-  if (givenBack && source_ != nullptr) source_->Take();
   // A screen taken again is cleared: draw it all.
   resized_ = true;
   CatchUpWithResize();
@@ -566,8 +441,9 @@ TtyTerminal::~TtyTerminal() { Close(); }
 
 void TtyTerminal::Close() {
   if (!session_) return;
+  const int signo = session_->Finish();
   session_.reset();
-  if (const int signo = TerminalSignals::TakeTerminationSignal(); signo != 0) RaiseDefault(signo);
+  if (signo != 0) RaiseDefault(signo);
 }
 
 void TtyTerminal::Show(const CellGrid& grid, int cursorRow, int cursorColumn, bool cursorVisible) {
