@@ -1,6 +1,7 @@
 #include "platform/input_pump.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/int16.h"
 
@@ -9,13 +10,15 @@ namespace xq {
 namespace {
 // Reports held behind an unread press; past this many the newest replaces the last one held.
 constexpr size_t kMostHeldReports = 32;
+// Keys typed ahead that wait for the screens (a PC keyboard held 15); more are dropped.
+constexpr size_t kTypeAhead = 256;
 }  // namespace
 
 void InputPump::Accept(const InputEvent& event) {
   // Whatever arrived may be taken in the next pass, so that pass must not wait.
   activity_ = true;
   if (event.kind == InputEvent::Kind::Key) {
-    keys_.push_back(event.key);
+    if (keys_.size() < kTypeAhead) keys_.push_back(event.key);
     return;
   }
   if (unreadPress_ == 0) {
@@ -35,6 +38,7 @@ void InputPump::Accept(const InputEvent& event) {
 void InputPump::Apply(const InputEvent& report) {
   tabletX_ = report.x;
   tabletY_ = report.y;
+  held_ = report.held;
   reportPending_ = true;
   if (report.pressed != TabletButton::None) {
     unreadPress_ = static_cast<int16_t>(report.pressed);
@@ -65,9 +69,11 @@ std::optional<std::string> InputPump::TakeKey() {
       --keysBeforePress_;
     } else {
       // A key typed after the press is taken while nobody read the press (a click while a
-      // message waits for a key): the press is over, and the newest report tells the button.
-      unreadPress_ = 0;
+      // message waits for a key): the press is over once a report without its button came
+      // after it; a button still held down reads as pressed where the newest report is.
+      const int16_t press = std::exchange(unreadPress_, int16_t{0});
       ApplyHeldReports();
+      if (unreadPress_ == 0 && static_cast<int16_t>(held_) == press) unreadPress_ = press;
     }
   }
   return key;

@@ -77,6 +77,8 @@ class InputPump {
   int16_t tabletY_ = 0;
   bool reportPending_ = false;
   bool tabletReported_ = false;
+  // The button the newest report applied holds down.
+  TabletButton held_ = TabletButton::None;
   // A press not read yet, and the keys that were queued before it. The reports after it wait in
   // heldReports_, so that the read takes the press where it was made.
   int16_t unreadPress_ = 0;

@@ -164,6 +164,21 @@ TEST_F(SymbolJourney, ASymbolCountOutsideTheTableIsALayerOverflowAndStillHandsBa
   EXPECT_TRUE(Has(dir.Block(), "mainResumeCode = 4"));
 }
 
+// A button held down while the error waits for its key is still down at the final read.
+TEST_F(SymbolJourney, AButtonStillHeldAtTheEndReadsAsPressedWhereTheMouseIs) {
+  dir.WriteBlock(SymbolBlock(121) + "scalingDeclined = 1\n");
+  session.Start({dir.Module()}, dir.WorkDir());
+  ASSERT_TRUE(session.WaitForText(25, "DOS Error # 9     Hit any key", 10s));
+  session.MouseMove(9, 9);
+  session.MousePress(10, 12, MouseButton::Left);
+  ASSERT_TRUE(session.WaitForQuiet(100ms, 5s));
+  session.Send("k");
+  EXPECT_EQ(session.WaitExit(10s), 10);
+  const std::string block = dir.Block();
+  EXPECT_TRUE(Has(block, "buttonStatus = 1")) << block;
+  EXPECT_TRUE(Has(block, "tabletX = " + std::to_string(12 * 112 + 56))) << block;
+}
+
 TEST_F(SymbolJourney, ATerminatingSignalGivesTheTerminalBackAndWritesNothing) {
   for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
     ModuleDir run;

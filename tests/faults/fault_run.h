@@ -5,6 +5,8 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -20,6 +22,18 @@ using e2e::DemoFile;
 using e2e::ModuleDir;
 using e2e::PtySession;
 using e2e::WithEntry;
+
+// Waits for a condition that nothing on the screen shows, looking every few milliseconds; false
+// when the bound passes first.
+bool Eventually(const std::function<bool()>& holds, std::chrono::milliseconds bound);
+
+// The address sanitizer's own allocator and shadow memory grow on their own: there a run's memory
+// is not measured, the run only run.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kMemoryMeasured = false;
+#else
+inline constexpr bool kMemoryMeasured = true;
+#endif
 
 struct FunctionScreen {
   const char* name;  // part of the test's name

@@ -39,17 +39,9 @@ std::string RefusalRounds(int rounds) {
   return keys;
 }
 
-// The address sanitizer's own allocator and shadow memory grow on their own: there the run is
-// only run.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kResidentSetMeasured = false;
-#else
-constexpr bool kResidentSetMeasured = true;
-#endif
-
-// Bytes a write. The module takes in all the input that has come before it acts on any, so a
-// script sent at once would measure the queue it made, not the run: each burst is let settle.
-constexpr size_t kBurst = 960;
+// Bytes a write: fewer keys than the module keeps typed ahead (it drops the rest), each burst
+// let settle before the next.
+constexpr size_t kBurst = 240;
 
 // Sends the keys a burst at a time, each taken in and answered before the next.
 testing::AssertionResult Type(PtySession& session, const std::string& keys) {
@@ -80,7 +72,7 @@ TEST(LongRun, KeepsTheResidentSetFlat) {
   const long end = ResidentKib(run.session.Pid());
 
   ASSERT_GT(start, 0);
-  if (kResidentSetMeasured) {
+  if (kMemoryMeasured) {
     EXPECT_LT(end - start, 256) << "resident set " << start << " KiB at the start, " << end << " KiB at the end";
   }
   EXPECT_TRUE(run.session.WaitForText(25, "BUTTON #2 to return to INFO menu", 5s));

@@ -104,23 +104,47 @@ INSTANTIATE_TEST_SUITE_P(Table, FinalReadTest,
                                          FinalReadCase{1, 2, false}, FinalReadCase{1, 0, false},
                                          FinalReadCase{0, 3, false}, FinalReadCase{0, 7, false}));
 
-TEST(ReturnToMainProgram, TheFinalReadGivesTheNewestButtonNotAPressNobodyRead) {
-  // Too many symbols: the error waits for a key. The user clicks, moves, then presses the key,
+TEST(ReturnToMainProgram, TheFinalReadGivesTheNewestReportsButton) {
+  struct Report {
+    int row, column;
+    TabletButton pressed, held;
+  };
+  const struct {
+    const char* what;
+    std::vector<Report> reports;
+    int16_t buttonStatus;
+    int column;
+  } cases[] = {
+      {"a click, then a move: the press nobody read is over",
+       {{5, 5, TabletButton::One, TabletButton::One}, {5, 5, TabletButton::None, TabletButton::None},
+        {6, 7, TabletButton::None, TabletButton::None}},
+       0, 7},
+      {"a move, then a press still held",
+       {{4, 4, TabletButton::None, TabletButton::None}, {5, 5, TabletButton::One, TabletButton::One}},
+       1, 5},
+      {"a press, then a drag with the button held",
+       {{5, 5, TabletButton::One, TabletButton::One}, {6, 7, TabletButton::None, TabletButton::One}},
+       1, 7},
+  };
+  // Too many symbols: the error waits for a key. The reports come while it waits, then the key,
   // in separate reads and all in one.
-  for (bool together : {false, true}) {
-    HandoverBlock block = StandInBlock();
-    block.functionCode = 13;
-    block.symbolCount = 500;
-    block.scalingDeclined = 1;
-    Rig rig(block, ModuleFunctions());
-    rig.script.Later().Mouse(5, 5, TabletButton::One).Mouse(5, 5);
-    if (!together) rig.script.Later();
-    rig.script.Mouse(6, 7);
-    if (!together) rig.script.Later();
-    rig.script.Key("k");
-    EXPECT_EQ(RunModule(rig.m), Sibling::MainProgram);
-    EXPECT_EQ(rig.block.buttonStatus, 0) << together;
-    EXPECT_EQ(rig.block.tabletX, TabletXForCell(6)) << together;
+  for (const auto& c : cases) {
+    for (bool together : {false, true}) {
+      HandoverBlock block = StandInBlock();
+      block.functionCode = 13;
+      block.symbolCount = 500;
+      block.scalingDeclined = 1;
+      Rig rig(block, ModuleFunctions());
+      for (const Report& report : c.reports) {
+        if (!together) rig.script.Later();
+        rig.script.Mouse(report.row, report.column, report.pressed, report.held);
+      }
+      if (!together) rig.script.Later();
+      rig.script.Key("k");
+      EXPECT_EQ(RunModule(rig.m), Sibling::MainProgram);
+      EXPECT_EQ(rig.block.buttonStatus, c.buttonStatus) << c.what << (together ? ", in one read" : "");
+      EXPECT_EQ(rig.block.tabletX, TabletXForCell(c.column - 1)) << c.what << (together ? ", in one read" : "");
+    }
   }
 }
 

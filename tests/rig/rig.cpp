@@ -24,7 +24,11 @@ ScriptTerminal& ScriptTerminal::Tablet(int16_t x, int16_t y, TabletButton presse
 }
 
 ScriptTerminal& ScriptTerminal::Mouse(int row, int column, TabletButton pressed) {
-  events_.emplace_back(Scripted{InputEvent::Tablet(0, 0, pressed), column - 1, row - 1});
+  return Mouse(row, column, pressed, pressed);
+}
+
+ScriptTerminal& ScriptTerminal::Mouse(int row, int column, TabletButton pressed, TabletButton held) {
+  events_.emplace_back(Scripted{InputEvent::Tablet(0, 0, pressed, held), column - 1, row - 1});
   return *this;
 }
 

@@ -36,6 +36,8 @@ class ScriptTerminal : public Terminal {
   ScriptTerminal& Tablet(int16_t x, int16_t y, TabletButton pressed = TabletButton::None);
   // The mouse at a 1-based screen cell, in the counts a cell gives when the event is read.
   ScriptTerminal& Mouse(int row, int column, TabletButton pressed = TabletButton::None);
+  // ... with the button held down after it given (a press holds its own, other reports none).
+  ScriptTerminal& Mouse(int row, int column, TabletButton pressed, TabletButton held);
   // The events after this one arrive only once the module waits for input.
   ScriptTerminal& Later();
 
