@@ -4,10 +4,20 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace xq::faults {
 
 using namespace std::chrono_literals;
+
+bool Eventually(const std::function<bool()>& holds, std::chrono::milliseconds bound) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
 
 const std::vector<FunctionScreen>& FunctionScreens() {
   static const std::vector<FunctionScreen> screens = {

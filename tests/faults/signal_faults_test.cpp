@@ -1,9 +1,13 @@
 // Signals on the first screen of every function: the run ends by the signal with the terminal
 // given back (modes, cursor, mouse reports, normal screen) and neither file touched.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -116,6 +120,49 @@ TEST_P(Suspended, CannotStopAnOrphanAndLeavesTheScreenAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, Suspended, testing::ValuesIn(FunctionScreens()),
                          [](const testing::TestParamInfo<FunctionScreen>& function) { return function.param.name; });
+
+// The process has ended; it stays to be reaped.
+bool Ended(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// The terminal stops reading, as a stalled remote session does: the module's frame fills the
+// pseudo-terminal and its write cannot go on. A terminating signal still ends the run at once,
+// the terminal's modes given back.
+TEST(StalledTerminal, ATerminatingSignalEndsTheRunWithinASecond) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(SignalName(signal));
+    FaultRun run;
+    ASSERT_TRUE(run.StartAt(FunctionScreens()[0]));
+    ASSERT_TRUE(run.session.WaitForQuiet(100ms, 5s));
+    // The module's side of the terminal, opened beside it and written full.
+    const std::string side = "/proc/" + std::to_string(run.session.Pid()) + "/fd/1";
+    const int terminal = open(side.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    const std::string filler(4096, ' ');
+    for (size_t size : {filler.size(), size_t{1}}) {
+      while (write(terminal, filler.data(), size) > 0) {
+      }
+      ASSERT_EQ(errno, EAGAIN);
+    }
+    // A key whose frame cannot go out, read by the module once its terminal holds no input.
+    run.session.Key(e2e::NamedKey::Down);
+    ASSERT_TRUE(Eventually(
+        [terminal] {
+          int unread = -1;
+          return ioctl(terminal, FIONREAD, &unread) == 0 && unread == 0;
+        },
+        5s));
+    run.session.Kill(signal);
+    const pid_t pid = run.session.Pid();
+    EXPECT_TRUE(Eventually([pid] { return Ended(pid); }, 1s));
+    close(terminal);
+    EXPECT_EQ(run.session.WaitExit(10s), 128 + signal);
+    EXPECT_TRUE(run.session.InputModesCooked());
+    EXPECT_TRUE(run.FilesUntouched());
+  }
+}
 
 }  // namespace
 }  // namespace xq::faults

@@ -1,14 +1,18 @@
 // The terminal under stress: bytes from the files that would be controls, resizes while a
 // screen waits, input the user could not see the effect of.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <ostream>
 #include <string_view>
 #include <tuple>
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -160,6 +164,97 @@ TEST(MalformedMouseReports, AreDropped) {
   // Still on the first screen, with the mark where it was: the next key moves it one down.
   run.session.Key(e2e::NamedKey::Down);
   EXPECT_TRUE(run.session.WaitForText(4, "[WINDOW]", 5s));
+}
+
+
+// Nor are they typed into a field, any part of them.
+TEST(MalformedMouseReports, AreNotTypedIntoAField) {
+  FaultRun run;
+  ASSERT_TRUE(run.StartAt(FunctionScreens()[1]));
+  // DBU 45, "Redefine": the editor waits in the name field.
+  run.session.Key(e2e::NamedKey::Right, 2);
+  run.session.Key(e2e::NamedKey::Down, 4);
+  run.session.Send("x");
+  ASSERT_TRUE(run.session.WaitForText(25, "BUTTON #2 for no change", 5s));
+  run.session.Send("R");
+  ASSERT_TRUE(run.session.WaitForText(21, "NEW DEFINITIONS", 5s));
+  for (const char* report :
+       {"\033[<0;-5;-5M", "\033[<0;3.5;1M", "\033[<+1;+1;+1M", "\033[< 1;1;1M", "\033[<0;1;1;1M"}) {
+    run.session.Send(report);
+  }
+  run.session.Send("AB");
+  ASSERT_TRUE(run.session.WaitForText(11, "AB", 5s));
+  EXPECT_EQ(run.session.RowText(11).substr(56, 2), "AB") << run.session.Picture();
+}
+
+// The cursor settings' menu with the full-screen cross-hair, whose radius is refused with a
+// message for the length of a pause.
+std::string FullScreenCursorBlock() {
+  std::string block = WithEntry(WithEntry(DemoFile("XQ.HND"), "functionCode", "0"), "drawingTable[0][2]", "3");
+  return WithEntry(block, "cursorParams[3]", "2");
+}
+
+// Input that arrives while the terminal is too small is dropped whenever the module reads it:
+// during a pause, or in the same read as the resize. "4" and Enter would open the colour's field.
+TEST(InputWhileTooSmall, IsDroppedDuringAPauseAndWithTheResize) {
+  for (const bool inAPause : {true, false}) {
+    SCOPED_TRACE(inAPause ? "during a pause" : "with the resize");
+    FaultRun run(FullScreenCursorBlock());
+    ASSERT_TRUE(run.StartAt(FunctionScreens()[3]));
+    if (inAPause) {
+      run.session.Send("1\r");
+      ASSERT_TRUE(run.session.WaitForText(22, "No RADIUS on Cursor Type 3", 5s));
+    }
+    run.session.Resize(20, 60);
+    run.session.Send("4\r");
+    ASSERT_TRUE(run.session.WaitForTextAnywhere("80 x 25", 5s));
+    run.session.Resize(25, 80);
+    ASSERT_TRUE(run.session.WaitForText(22, "Change?   1>Radius 2>Gap", 5s));
+    ASSERT_TRUE(run.session.WaitForQuiet(300ms, 5s));
+    EXPECT_EQ(run.session.RowText(21).find("Select new color"), std::string::npos) << run.session.Picture();
+    run.session.Kill(SIGTERM);
+    EXPECT_EQ(run.session.WaitExit(10s), 128 + SIGTERM);
+  }
+}
+
+// The peak of the module's resident memory, in kB.
+long PeakMemoryKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+// Bytes typed that the module has not read yet, from its terminal's side.
+int UnreadInput(pid_t pid) {
+  const int fd = open(("/proc/" + std::to_string(pid) + "/fd/0").c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int unread = -1;
+  if (fd >= 0) ioctl(fd, FIONREAD, &unread);
+  if (fd >= 0) close(fd);
+  return unread;
+}
+
+// A paste of 5 MB on a first screen: keys beyond the type-ahead are dropped and memory stays
+// flat; the screen answers the next key.
+TEST(LongPaste, KeepsMemoryFlatAndTheScreenAnswering) {
+  FaultRun run;
+  ASSERT_TRUE(run.StartAt(FunctionScreens()[0]));
+  ASSERT_TRUE(run.session.WaitForQuiet(100ms, 5s));
+  const pid_t pid = run.session.Pid();
+  const long before = PeakMemoryKb(pid);
+  // Letters the list drops.
+  const std::string piece(64 * 1024, 'a');
+  for (int i = 0; i < 80; ++i) run.session.Send(piece);
+  ASSERT_TRUE(Eventually([pid] { return UnreadInput(pid) == 0; }, 20s));
+  run.session.Key(e2e::NamedKey::Down);
+  EXPECT_TRUE(run.session.WaitForText(4, "[WINDOW]", 10s));
+  const long after = PeakMemoryKb(pid);
+  RecordProperty("VmHWMBeforeKb", std::to_string(before));
+  RecordProperty("VmHWMAfterKb", std::to_string(after));
+  if (kMemoryMeasured) EXPECT_LT(after - before, 1024) << before << " kB before the paste, " << after << " kB after";
+  run.session.Kill(SIGTERM);
+  EXPECT_EQ(run.session.WaitExit(10s), 128 + SIGTERM);
 }
 
 }  // namespace
