@@ -27,6 +27,13 @@ bool AnyOf(const TabletKeys& keys, const auto& codes) {
 
 constexpr unsigned Bit(TabletButton button) { return 1u << static_cast<unsigned>(button); }
 
+// The button a report says is held down: button one before button two.
+TabletButton HeldOf(unsigned buttons) {
+  if ((buttons & Bit(TabletButton::One)) != 0) return TabletButton::One;
+  if ((buttons & Bit(TabletButton::Two)) != 0) return TabletButton::Two;
+  return TabletButton::None;
+}
+
 }  // namespace
 
 std::optional<std::string> WhyNotATablet(const TabletDescription& device) {
@@ -119,10 +126,10 @@ void TabletReports::EndFrame(std::vector<InputEvent>& reports) {
   bool reported = false;
   for (const TabletButton button : {TabletButton::One, TabletButton::Two, TabletButton::Other}) {
     if ((wentDown & Bit(button)) == 0) continue;
-    reports.push_back(InputEvent::Tablet(x, y, button));
+    reports.push_back(InputEvent::Tablet(x, y, button, HeldOf(held)));
     reported = true;
   }
-  if (!reported) reports.push_back(InputEvent::Tablet(x, y));
+  if (!reported) reports.push_back(InputEvent::Tablet(x, y, TabletButton::None, HeldOf(held)));
   inProximity_ = true;
   x_ = x;
   y_ = y;
