@@ -65,7 +65,8 @@ class TabletReports {
 
   // Takes one event of the device. At the end of a frame that changed where the tool in
   // proximity is or which of its buttons are down, the reports go into reports: one a button
-  // that went down (pressed set), or one of motion or release. After a SYN_DROPPED the events up
+  // that went down (pressed set), or one of motion or release, each with the button held after
+  // it (held: button one before button two). After a SYN_DROPPED the events up
   // to the next SYN_REPORT are dropped and the frame is deviceState(), the device's state as read
   // from it then.
   void Take(const input_event& event, const std::function<TabletDeviceState()>& deviceState,

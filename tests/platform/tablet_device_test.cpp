@@ -215,6 +215,28 @@ TEST(TabletDeviceReports, APenThereAtTheStartIsNoPressAndMovesFromWhereItIs) {
             (std::vector<Report>{{1100, 1000, kNone}, {1100, 1000, kOne}}));
 }
 
+// The pump reads a press still held as pressed: each report says which button is down after it,
+// button one before button two.
+TEST(TabletDeviceReports, EachReportSaysTheButtonHeldAfterIt) {
+  PipeTablet tablet;
+  std::vector<TabletButton> held;
+  const auto feed = [&](const std::vector<TabletEvent>& events) {
+    WriteTabletEvents(tablet.writeFd, events);
+    std::vector<InputEvent> reports;
+    tablet.device->ReadReady(reports);
+    for (const InputEvent& report : reports) held.push_back(report.held);
+  };
+  feed({Key(BTN_TOOL_PEN, 1), X(0), Y(0), kSyn});
+  feed({Key(BTN_TOUCH, 1), kSyn});
+  feed({X(2540), kSyn});  // drawn with the tip down
+  feed({Key(BTN_STYLUS, 1), kSyn});
+  feed({Key(BTN_TOUCH, 0), kSyn});
+  feed({Key(BTN_STYLUS2, 1), Key(BTN_STYLUS, 0), kSyn});
+  feed({Key(BTN_TOUCH, 1), kSyn});
+  feed({Key(BTN_TOOL_PEN, 0), kSyn});  // lifted away with the tip down
+  EXPECT_EQ(held, (std::vector<TabletButton>{kNone, kOne, kOne, kOne, kTwo, kNone, kOne, kNone}));
+}
+
 // The writer's end closed is the device unplugged: what came before it is still read, then the
 // descriptor is closed (no wait wakes for it again) and the user is told on leaving.
 TEST(TabletDeviceUnplug, TheWriteEndClosedEndsTheTabletNotTheRun) {
