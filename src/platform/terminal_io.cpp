@@ -92,10 +92,7 @@ TerminalIo::Woken TerminalIo::Wait(std::optional<Clock::time_point> deadline, bo
   std::array<pollfd, 3> watched{
       {{signals_.WakeFd(), POLLIN, 0}, {input ? STDIN_FILENO : -1, POLLIN, 0}, {sourceFd, POLLIN, 0}}};
   if (PollUntil(watched, deadline) > 0) {
-    if (watched[0].revents != 0) {
-      signals_.Collect();
-      woken.signalled = true;
-    }
+    if (watched[0].revents != 0) signals_.Collect();
     // Nothing tells the order of what one wake finds: the device's events go first.
     if (watched[2].revents != 0) source_->ReadReady(events_);
     if ((watched[1].revents & POLLIN) != 0) {

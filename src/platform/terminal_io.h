@@ -38,8 +38,6 @@ class TerminalIo {
 
   // What one wake of the wait found.
   struct Woken {
-    // The signals' descriptor was read: see TerminalSignals.
-    bool signalled = false;
     // The terminal went away.
     bool hungUp = false;
     // How many events were queued before the wake: what it read comes after them.
