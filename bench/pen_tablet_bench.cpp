@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "guide_screen.h"
 #include "module_dir.h"
 #include "tablet_pipe.h"
 
@@ -12,20 +13,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kTabletScaling = 2;
-constexpr int kOfferRow = 25;
-constexpr int kReadingRow = 1;
-constexpr int kGuideTextRow = 4;
 // Where the pen rests, and where it moves to: a hundredth of an inch to the right.
 constexpr int kRestX = 5000;
 constexpr int kRestY = 3000;
 constexpr int kMovedX = kRestX + 10;
 
 std::function<bool(const PtySession&)> ShowsCounts(int x, int y) {
-  return [x, y](const PtySession& s) {
-    const std::string row = s.RowText(kReadingRow);
-    return row.find("X = " + std::to_string(x) + " ") == 30 && row.find("Y = " + std::to_string(y) + " ") == 41;
-  };
+  return [x, y](const PtySession& s) { return ShowsGuideReading(s, x, y); };
 }
 
 }  // namespace
@@ -44,11 +38,9 @@ RunFigures PenTabletBench::RunOnce(const BenchOptions& options, bool dump) const
   PtySession session;
   StartModule(
       session, dir,
-      [](const PtySession& s) { return s.RowText(kOfferRow).find("Do you want to scale your tablet ?") == 0; },
-      "the offer to scale the tablet", figures, dump, {pen.Variable()});
+      ShowsScalingOffer, "the offer to scale the tablet", figures, dump, {pen.Variable()});
   pen.Started();
-  Answer(session, "y",
-         [](const PtySession& s) { return s.RowText(kGuideTextRow).find("To properly position") == 0; }, "the guide");
+  Answer(session, "y", ShowsGuide, "the guide");
   pen.MoveTo(kRestX, kRestY);
   Require(session.WaitFor(ShowsCounts(kRestX, kRestY), 5s, "the pen's counts"), "pen placed");
   Require(session.WaitForQuiet(30ms, 5s), "pen placed");
@@ -67,8 +59,7 @@ RunFigures PenTabletBench::RunOnce(const BenchOptions& options, bool dump) const
   figures.Set(Figure::IdleCpuPercent, IdleCpuPercent(session, options.idle));
 
   // <CR> to the corners, <CR> again aborts the scaling.
-  Answer(session, "\r", [](const PtySession& s) { return s.RowText(2).find("Select lower left corner") == 0; },
-         "the first corner");
+  Answer(session, "\r", ShowsFirstCorner, "the first corner");
   session.Send("\r");
   EndOfAnswer(session, kExitNoInfoMenu, "leaving");
   if (dump) {

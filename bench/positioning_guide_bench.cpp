@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "guide_screen.h"
 #include "module_dir.h"
 #include "platform/terminal.h"
 #include "system_calls.h"
@@ -13,19 +14,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kTabletScaling = 2;
-constexpr int kOfferRow = 25;
-constexpr int kReadingRow = 1;
-constexpr int kGuideTextRow = 4;
 // Where the mouse rests and moves, 0-based.
 constexpr int kMouseRow0 = 12;
 constexpr int kMouseColumn0 = 40;
 constexpr int kCountedReports = 10;
 
 bool ShowsReading(const PtySession& s, int column0, int row0) {
-  const std::string row = s.RowText(kReadingRow);
-  return row.find("X = " + std::to_string(TabletXForCell(column0)) + " ") == 30 &&
-         row.find("Y = " + std::to_string(TabletYForCell(row0)) + " ") == 41;
+  return ShowsGuideReading(s, TabletXForCell(column0), TabletYForCell(row0));
 }
 
 }  // namespace
@@ -41,10 +36,8 @@ RunFigures PositioningGuideBench::RunOnce(const BenchOptions& options, bool dump
   PtySession session;
   StartModule(
       session, dir,
-      [](const PtySession& s) { return s.RowText(kOfferRow).find("Do you want to scale your tablet ?") == 0; },
-      "the offer to scale the tablet", figures, dump);
-  Answer(session, "y",
-         [](const PtySession& s) { return s.RowText(kGuideTextRow).find("To properly position") == 0; }, "the guide");
+      ShowsScalingOffer, "the offer to scale the tablet", figures, dump);
+  Answer(session, "y", ShowsGuide, "the guide");
   // The first report shows where the mouse is; the motion after it is what is measured.
   Answer(session, e2e::SgrMouseMove(kMouseRow0, kMouseColumn0),
          [](const PtySession& s) { return ShowsReading(s, kMouseColumn0, kMouseRow0); }, "mouse placed");
@@ -72,8 +65,7 @@ RunFigures PositioningGuideBench::RunOnce(const BenchOptions& options, bool dump
   figures.Set(Figure::SystemCallsPerMouseReport, calls.perInput);
 
   // <CR> to the corners, <CR> again aborts the scaling.
-  Answer(session, "\r", [](const PtySession& s) { return s.RowText(2).find("Select lower left corner") == 0; },
-         "the first corner");
+  Answer(session, "\r", ShowsFirstCorner, "the first corner");
   session.Send("\r");
   EndOfAnswer(session, kExitNoInfoMenu, "leaving");
   if (dump) {
