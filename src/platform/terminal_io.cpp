@@ -19,7 +19,7 @@ namespace {
 // have taken what came.
 constexpr size_t kReadSize = 4096;
 // How long giving the terminal back waits for room to write.
-constexpr auto kLeavingWait = std::chrono::milliseconds(500);
+constexpr auto kLeavingWait = std::chrono::milliseconds(300);
 // Empty answers of the queue between two looks at the terminal that do not wait.
 constexpr int kEmptyAnswersPerLook = 64;
 constexpr auto kDefaultEscapeDelay = std::chrono::milliseconds(25);
