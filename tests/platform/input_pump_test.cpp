@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "rig/rig.h"
 
 namespace xq::test {
@@ -79,6 +83,19 @@ TEST(InputPump, HoldsOnlyAFewReportsBehindAnUnreadPress) {
   EXPECT_LE(reads, 33);
   EXPECT_EQ(x, TabletXForCell(8));  // the newest is never lost
   EXPECT_EQ(y, TabletYForCell(8));
+}
+
+TEST(InputPump, KeepsAFewHundredKeysTypedAheadAndDropsTheRest) {
+  Rig rig;
+  for (int i = 0; i < 300; ++i) rig.script.Key(std::to_string(i));
+  rig.script.Mouse(3, 3);
+  std::vector<std::string> taken;
+  while (std::optional<std::string> key = rig.pump.TakeKey()) taken.push_back(*key);
+  ASSERT_EQ(taken.size(), 256u);
+  EXPECT_EQ(taken.front(), "0");
+  EXPECT_EQ(taken.back(), "255");
+  int16_t x = 0, y = 0, status = 0;
+  EXPECT_TRUE(rig.pump.TakeTabletReport(x, y, status)) << "the report after them is kept";
 }
 
 TEST(InputPump, KeysAndTabletReportsDoNotLoseEachOther) {
