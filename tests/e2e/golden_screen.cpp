@@ -101,8 +101,7 @@ std::string Differences(std::string_view expected, std::string_view actual) {
   return out;
 }
 
-}  // namespace
-
+// One screen in the golden files' form, headed by its name.
 std::string GoldenSection(std::string_view name, const TerminalScreen& screen) {
   std::string section = "== " + std::string(name) + " ==\n";
   if (screen.CursorVisible()) {
@@ -135,6 +134,13 @@ std::string GoldenSection(std::string_view name, const TerminalScreen& screen) {
   return section + text + foreground + background + attributes + "other attributes:" + OtherAttributeRuns(screen);
 }
 
+bool Updating() {
+  const char* update = std::getenv("XQ_UPDATE_GOLDEN");
+  return update != nullptr && std::string_view(update) == "1";
+}
+
+}  // namespace
+
 GoldenFile::GoldenFile(std::filesystem::path path, std::string description)
     : path_(std::move(path)), description_(std::move(description)) {
   std::ifstream in(path_, std::ios::binary);
@@ -151,11 +157,6 @@ GoldenFile::GoldenFile(std::filesystem::path path, std::string description)
     }
     if (section != nullptr) *section += line + "\n";
   }
-}
-
-bool GoldenFile::Updating() {
-  const char* update = std::getenv("XQ_UPDATE_GOLDEN");
-  return update != nullptr && std::string_view(update) == "1";
 }
 
 testing::AssertionResult GoldenFile::Check(std::string_view name, PtySession& session) {

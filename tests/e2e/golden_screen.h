@@ -20,18 +20,12 @@
 #include <gtest/gtest.h>
 
 #include "pty_session.h"
-#include "terminal_screen.h"
 
 namespace xq::e2e {
-
-// One screen in the golden files' form, headed by its name.
-std::string GoldenSection(std::string_view name, const TerminalScreen& screen);
 
 class GoldenFile {
  public:
   GoldenFile(std::filesystem::path path, std::string description);
-
-  static bool Updating();
 
   // Waits until the program has been quiet a while, then compares the screen with the file's
   // section of that name (waiting a little longer for it when a slow program is not there yet),
