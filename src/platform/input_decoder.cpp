@@ -225,6 +225,7 @@ InputDecoder::InputDecoder(const TerminfoEntry& entry) {
     for (const Key& key : keys_) {
       if (key.bytes == bytes) return;
     }
+    firstBytes_.set(static_cast<unsigned char>(bytes[0]));
     keys_.push_back(Key{std::move(bytes), std::move(text)});
   };
   for (const NamedKey& key : named) add(entry.String(key.capability), Extended(key.key.plain));
@@ -285,6 +286,7 @@ InputDecoder::Step InputDecoder::Discard(std::string_view in) {
 }
 
 InputDecoder::Step InputDecoder::EntryKey(std::string_view in, bool expired, std::vector<InputEvent>& events) const {
+  if (!firstBytes_.test(static_cast<unsigned char>(in[0]))) return {};
   // The longest of the entry's keys that the input starts with, unless a longer one may still come.
   const Key* whole = nullptr;
   bool longer = false;

@@ -9,7 +9,7 @@
 // is held until its rest comes or the escape delay runs out; the caller keeps the time.
 
 #include <array>
-#include <cstdint>
+#include <bitset>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +65,8 @@ class InputDecoder {
     std::string text;
   };
   std::vector<Key> keys_;
+  // The bytes the entry's keys start with: any other starts none.
+  std::bitset<256> firstBytes_;
   std::string held_;
   // Inside a sequence too long to be anything: the rest of it goes up to its final byte.
   bool discarding_ = false;
