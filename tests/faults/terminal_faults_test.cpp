@@ -246,7 +246,8 @@ TEST(LongPaste, KeepsMemoryFlatAndTheScreenAnswering) {
   // Letters the list drops.
   const std::string piece(64 * 1024, 'a');
   for (int i = 0; i < 80; ++i) run.session.Send(piece);
-  ASSERT_TRUE(Eventually([pid] { return UnreadInput(pid) == 0; }, 20s));
+  // All of it read, and the module asleep in its wait: the keys it kept are taken too.
+  ASSERT_TRUE(Eventually([pid] { return UnreadInput(pid) == 0 && ProcessState(pid) == 'S'; }, 20s));
   run.session.Key(e2e::NamedKey::Down);
   EXPECT_TRUE(run.session.WaitForText(4, "[WINDOW]", 10s));
   const long after = PeakMemoryKb(pid);
