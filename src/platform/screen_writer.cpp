@@ -1,7 +1,6 @@
 #include "platform/screen_writer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstddef>
 #include <string_view>
 #include <utility>
@@ -103,15 +102,6 @@ void AppendJoined(std::string_view control, std::string& change) {
   change += 'm';
 }
 
-// The digits of a number from 0 up.
-size_t DigitsOf(int number) {
-  size_t digits = 1;
-  for (; number >= 10; number /= 10) ++digits;
-  return digits;
-}
-
-size_t AnsiCursorAddressLength(int row0, int column0) { return DigitsOf(row0 + 1) + DigitsOf(column0 + 1) + 4; }
-
 }  // namespace
 
 void AppendUtf8(char32_t codePoint, std::string& out) {
@@ -136,18 +126,6 @@ void AppendUtf8(char32_t codePoint, std::string& out) {
     byte(0x80 | (codePoint & 0x3F));
   }
   out.append(bytes, size);
-}
-
-void AppendAnsiCursorAddress(int row0, int column0, std::string& out) {
-  // Written in place and appended at once. A number takes 11 characters at most.
-  char bytes[28];
-  bytes[0] = '\033';
-  bytes[1] = '[';
-  char* at = std::to_chars(bytes + 2, bytes + 13, row0 + 1).ptr;
-  *at++ = ';';
-  at = std::to_chars(at, at + 11, column0 + 1).ptr;
-  *at++ = 'H';
-  out.append(bytes, at);
 }
 
 ScreenWriter::ScreenWriter(TerminalControls controls) : controls_(std::move(controls)) {}
@@ -295,15 +273,9 @@ void ScreenWriter::Put(Position at, const Frame& frame, std::string& out) {
 void ScreenWriter::MoveTo(Position target, const Frame& frame, std::string& out) {
   if (cursor_ == target) return;
   // The shortest way there: the cursor address, or on the same row the column move or the cells
-  // between written again; of ways as short, the first. The ANSI address is made only when sent.
-  std::string address;
-  size_t shortest = 0;
-  if (controls_.ansiCursorAddress) {
-    shortest = AnsiCursorAddressLength(target.row0, target.column0);
-  } else {
-    address = controls_.moveTo(target.row0, target.column0);
-    shortest = address.size();
-  }
+  // between written again; of ways as short, the first.
+  const std::string address = controls_.moveTo(target.row0, target.column0);
+  size_t shortest = address.size();
   const std::string* column = nullptr;
   std::string again;
   bool rewrite = false;
@@ -319,8 +291,6 @@ void ScreenWriter::MoveTo(Position target, const Frame& frame, std::string& out)
     out += again;
   } else if (column != nullptr) {
     out += *column;
-  } else if (controls_.ansiCursorAddress) {
-    AppendAnsiCursorAddress(target.row0, target.column0, out);
   } else {
     out += address;
   }

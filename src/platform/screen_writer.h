@@ -23,14 +23,11 @@ inline constexpr size_t kBoldAttribute = 1;
 inline constexpr size_t kBlinkAttribute = 2;
 inline constexpr size_t kReverseAttribute = 4;
 
-// The terminal's control sequences, as its terminfo entry gives them, each filled in once for
-// every value the writer uses; an empty string or function is a control the terminal lacks.
-// Rows and columns count from 0.
+// The terminal's control sequences, as its terminfo entry gives them: the cursor address filled
+// in when asked for, the others once for every value the writer uses. An empty string or
+// function is a control the terminal lacks. Rows and columns count from 0.
 struct TerminalControls {
   std::function<std::string(int row0, int column0)> moveTo;
-  // moveTo gives the ANSI cursor address ("\033[row;columnH", counting from 1): the writer then
-  // knows its length without making it, and writes it only when it is the shortest move.
-  bool ansiCursorAddress = false;
   std::array<std::string, kScreenColumns> columnMoves;
   // The colours the terminal has, by its number.
   std::array<std::string, 16> foregrounds;
@@ -194,8 +191,5 @@ class ScreenWriter {
 
 // A code point as UTF-8, the terminal's character set.
 void AppendUtf8(char32_t codePoint, std::string& out);
-
-// The ANSI cursor address of a place on the screen (rows and columns from 0, as moveTo takes them).
-void AppendAnsiCursorAddress(int row0, int column0, std::string& out);
 
 }  // namespace xq

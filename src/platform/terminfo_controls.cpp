@@ -29,10 +29,6 @@ bool TakesString(std::string_view pattern) {
   return false;
 }
 
-// The cursor addressing of ANSI terminals (xterm, tmux, screen, the console, vt100 and the
-// like), which the writer writes itself.
-constexpr std::string_view kAnsiCursorAddress = "\033[%i%p1%d;%p2%dH";
-
 // tiparm reads as many parameters as the pattern names, up to nine: nine are always passed.
 using Parameters = std::array<int, 9>;
 
@@ -88,7 +84,6 @@ TerminalControls ControlsOf(const TerminfoEntry& entry, PaletteDepth depth) {
   const auto plain = [&entry](const char* name) { return WithoutDelays(entry.String(name)); };
   TerminalControls controls{
       .moveTo = MoveToOf(entry.String("cup")),
-      .ansiCursorAddress = plain("cup") == kAnsiCursorAddress,
       .columnMoves = {},
       .foregrounds = {},
       .backgrounds = {},

@@ -128,7 +128,6 @@ class TtyTerminal::Session {
  private:
   // The terminal in the module's modes, on its own screen; out collects what to send.
   void TakeOver(std::string& out);
-  // Keys and mouse: what the first frame need not wait for.
   // The mouse's reports, where the terminal has them: how to switch them on and off.
   void SetUpMouseReports();
   // The table of the keys' sequences, once input is to be read: what the first frame need not

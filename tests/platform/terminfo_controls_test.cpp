@@ -120,8 +120,8 @@ TEST(TerminfoControls, WithoutCursorAddressingThereIsNoMove) {
   EXPECT_FALSE(ControlsOf(FakeEntry{{{"clear", "\033[H\033[J"}}, {}, {}}, PaletteDepth::None).moveTo);
 }
 
-// Filled in once, or (the ANSI address) written by the writer: each must be what curses fills in
-// from the pattern, on every cell and for every colour.
+// Each move and colour is what curses fills in from the pattern, on every cell and for every
+// colour.
 TEST(TerminfoControls, MovesAndColoursAreWhatTheirPatternsGive) {
   const auto filled = [](const std::string& pattern, int first, int second = 0) {
     return WithoutDelays(tiparm(pattern.c_str(), first, second));
@@ -131,16 +131,9 @@ TEST(TerminfoControls, MovesAndColoursAreWhatTheirPatternsGive) {
   for (const FakeEntry* entry : {&kXterm, &kVt100, &kLinux, &byteAddressed}) {
     SCOPED_TRACE(entry->String("cup"));
     const TerminalControls controls = ControlsOf(*entry, PaletteDepthOf(*entry));
-    EXPECT_EQ(controls.ansiCursorAddress, entry != &byteAddressed);
     for (int row0 = 0; row0 < kScreenRows; ++row0) {
       for (int column0 = 0; column0 < kScreenColumns; ++column0) {
-        const std::string expected = filled(entry->String("cup"), row0, column0);
-        ASSERT_EQ(controls.moveTo(row0, column0), expected) << row0 << ',' << column0;
-        if (controls.ansiCursorAddress) {
-          std::string address;
-          AppendAnsiCursorAddress(row0, column0, address);
-          ASSERT_EQ(address, expected) << row0 << ',' << column0;
-        }
+        ASSERT_EQ(controls.moveTo(row0, column0), filled(entry->String("cup"), row0, column0)) << row0 << ',' << column0;
       }
     }
     for (int column0 = 0; column0 < kScreenColumns && !entry->String("hpa").empty(); ++column0) {
