@@ -82,13 +82,18 @@ TEST(ModuleRun, XqSiblingsNamesTheSiblingsDirectory) {
     EXPECT_EQ(session.WaitExit(10s), c.status);
     EXPECT_EQ(dir.StartedSibling(), c.status == 0 ? "started XQINFO.EXE\n" : "");
     EXPECT_EQ(session.Transcript().rfind(withLib(c.said, dir), 0), 0u) << session.Transcript();
-    if (c.status == 2) EXPECT_EQ(dir.Block(), block);
+    if (c.status == 2) {
+      EXPECT_EQ(dir.Block(), block);
+    }
   }
 }
 
 // Where /proc cannot tell xqset its own directory (an empty one mounted over it here), no
 // sibling is started at all, least of all one of the same name in the working directory.
 TEST(ModuleRun, WithoutItsOwnDirectoryItStartsNoSiblingOfTheWorkingDirectory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' run-time cannot start without /proc";
+#endif
   if (!test::PrivateMount::Available()) GTEST_SKIP() << "no right to mount";
   ModuleDir dir;
   dir.AddRecordingSibling("XQINFO.EXE", "work");
