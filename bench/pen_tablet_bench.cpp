@@ -1,7 +1,6 @@
 #include "pen_tablet_bench.h"
 
 #include <iostream>
-#include <string>
 
 #include "guide_screen.h"
 #include "module_dir.h"

@@ -1,6 +1,5 @@
 #include "platform/input_pump.h"
 
-#include <cmath>
 #include <utility>
 
 #include "platform/int16.h"

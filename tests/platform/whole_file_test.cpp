@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
-#include <vector>
 #include <fstream>
 #include <iterator>
 #include <string>
