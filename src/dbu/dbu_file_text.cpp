@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "module/handover_block.h"
-
 namespace xq {
 
 bool DbuLineReader::Take(std::string_view bytes) {
@@ -65,8 +63,6 @@ std::vector<std::string> SplitDbuFile(std::string_view bytes) {
   reader.Take(bytes);
   return reader.End().lines;
 }
-
-std::string BlockTextOf(std::string_view lineAsRead) { return std::string(lineAsRead.substr(0, kTextCapacity)); }
 
 std::vector<FilePiece> RenderDbuFile(std::span<const std::string> blockLines, const DbuFileAsRead& asRead) {
   std::vector<FilePiece> pieces(1);

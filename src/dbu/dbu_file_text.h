@@ -54,7 +54,4 @@ std::vector<std::string> SplitDbuFile(std::string_view bytes);
 // when the block still holds what it took of it, and then what followed the lines read.
 std::vector<FilePiece> RenderDbuFile(std::span<const std::string> blockLines, const DbuFileAsRead& asRead);
 
-// What the block holds of a line read from the file.
-std::string BlockTextOf(std::string_view lineAsRead);
-
 }  // namespace xq

@@ -61,8 +61,4 @@ std::string SgrMouseRelease(int row0, int column0, MouseButton button) {
 
 std::string SgrMouseMove(int row0, int column0) { return SgrReport(kMotionFlag + kNoButton, row0, column0, 'M'); }
 
-std::string SgrMouseDrag(int row0, int column0, MouseButton button) {
-  return SgrReport(kMotionFlag + static_cast<int>(button), row0, column0, 'M');
-}
-
 }  // namespace xq::e2e

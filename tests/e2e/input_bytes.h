@@ -49,6 +49,5 @@ enum class MouseButton { Left = 0, Middle = 1, Right = 2 };
 std::string SgrMousePress(int row0, int column0, MouseButton button);
 std::string SgrMouseRelease(int row0, int column0, MouseButton button);
 std::string SgrMouseMove(int row0, int column0);
-std::string SgrMouseDrag(int row0, int column0, MouseButton button);
 
 }  // namespace xq::e2e

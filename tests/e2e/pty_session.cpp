@@ -218,7 +218,6 @@ void PtySession::MouseClick(int row0, int column0, MouseButton button) {
 
 void PtySession::MouseMove(int row0, int column0) { Send(SgrMouseMove(row0, column0)); }
 
-void PtySession::MouseDrag(int row0, int column0, MouseButton button) { Send(SgrMouseDrag(row0, column0, button)); }
 
 void PtySession::Resize(int rows, int columns) {
   screen_.Resize(rows, columns);

@@ -67,7 +67,6 @@ class PtySession {
   // Press and release in one write, as a quick click arrives.
   void MouseClick(int row0, int column0, MouseButton button);
   void MouseMove(int row0, int column0);
-  void MouseDrag(int row0, int column0, MouseButton button);
   // Resizes the terminal; the program gets SIGWINCH.
   void Resize(int rows, int columns);
 
@@ -111,9 +110,6 @@ class PtySession {
   bool InputModesCooked() const;
   // Echo and canonical input both off, as a full-screen program sets them.
   bool InputModesRaw() const;
-
-  // Every holder of the terminal's program side has closed it: no more output can come.
-  bool OutputClosed() const { return outputClosed_; }
 
  private:
   void Launch(const std::vector<std::string>& environment, const std::function<void()>& child);
