@@ -1,7 +1,7 @@
 #pragma once
 // What the module needs of a terminal: show the cell grid, hand over input events without
-// waiting, and wait for the next one without using the CPU. The real terminal (TtyTerminal) and the test
-// rig's scripted terminal implement it.
+// waiting, and wait for the next one without using the CPU. The real terminal (TtyTerminal) and
+// the test rig's scripted terminal implement it.
 
 #include <chrono>
 #include <cstdint>
@@ -13,8 +13,9 @@
 
 namespace xq {
 
-// Motion units one cell of mouse travel gives, whatever divisor the tablet is read with: the
-// digit bar and the list rows then follow the mouse one to one.
+// Motion units one cell of mouse travel gives, whatever divisor the tablet is read with: a cell
+// of the digit bar and a row of a list take one cell of travel each (an option or a list column
+// takes 50 units).
 inline constexpr int kMotionUnitsPerCell = 8;
 // Tablet counts per cell of mouse travel, on both axes, at the default divisor of 14. A tablet
 // read with another divisor reports coarser or finer counts: the module says so when it starts.
