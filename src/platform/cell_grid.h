@@ -3,7 +3,6 @@
 // driver's exclusive-or pixel layer of 640 x 200 (8 x 8 pixels a cell) laid over it.
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <string_view>
 #include <vector>
