@@ -53,6 +53,10 @@ inline std::vector<std::string> Seen(const PtySession& session) { return Seen(se
 
 // The state letter of /proc/PID/stat: 'T' for stopped.
 char ProcessState(pid_t pid);
+// User and system time the process has used, in clock ticks.
+long CpuTicks(pid_t pid);
+// A figure of /proc/PID/status in kB ("VmRSS", "VmHWM"); -1 when it cannot be read.
+long MemoryKib(pid_t pid, std::string_view figure);
 
 // One run of the module on a copy of the demo block and DBU file.
 class FaultRun {

@@ -5,8 +5,6 @@
 #include <signal.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "fault_run.h"
@@ -15,15 +13,6 @@ namespace xq::faults {
 namespace {
 
 using namespace std::chrono_literals;
-
-// VmRSS of the process, in KiB.
-long ResidentKib(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  }
-  return -1;
-}
 
 // Down and up again, the mark back where it was after an even number.
 std::string ListMoves(int moves) {
@@ -65,11 +54,11 @@ TEST(LongRun, KeepsTheResidentSetFlat) {
 
   // Once through everything, so that what is allocated once is there at the start.
   ASSERT_TRUE(Type(run.session, ListMoves(640) + RefusalRounds(640)));
-  const long start = ResidentKib(run.session.Pid());
+  const long start = MemoryKib(run.session.Pid(), "VmRSS");
 
   ASSERT_TRUE(Type(run.session, ListMoves(10'000)));
   ASSERT_TRUE(Type(run.session, RefusalRounds(1'000)));
-  const long end = ResidentKib(run.session.Pid());
+  const long end = MemoryKib(run.session.Pid(), "VmRSS");
 
   ASSERT_GT(start, 0);
   if (kMemoryMeasured) {

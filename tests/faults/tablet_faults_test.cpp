@@ -11,8 +11,6 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,23 +25,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const FunctionScreen& TabletScalingOffer() { return FunctionScreens()[2]; }
-
-// User and system time the process has used, in clock ticks.
-long CpuTicks(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::string field;
-  long utime = 0;
-  long stime = 0;
-  // After the name: state is field 3, utime 14 and stime 15.
-  for (int number = 3; number <= 15 && fields >> field; ++number) {
-    if (number == 14) utime = std::stol(field);
-    if (number == 15) stime = std::stol(field);
-  }
-  return utime + stime;
-}
 
 // Waiting for the user costs nothing: at most a tick in half a second that nothing happens in.
 testing::AssertionResult RestsWithoutCpu(PtySession& session) {

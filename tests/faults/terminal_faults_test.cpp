@@ -12,7 +12,6 @@
 #include <string_view>
 #include <tuple>
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -217,15 +216,6 @@ TEST(InputWhileTooSmall, IsDroppedDuringAPauseAndWithTheResize) {
   }
 }
 
-// The peak of the module's resident memory, in kB.
-long PeakMemoryKb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
-  }
-  return -1;
-}
-
 // Bytes typed that the module has not read yet, from its terminal's side.
 int UnreadInput(pid_t pid) {
   const int fd = open(("/proc/" + std::to_string(pid) + "/fd/0").c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -242,7 +232,7 @@ TEST(LongPaste, KeepsMemoryFlatAndTheScreenAnswering) {
   ASSERT_TRUE(run.StartAt(FunctionScreens()[0]));
   ASSERT_TRUE(run.session.WaitForQuiet(100ms, 5s));
   const pid_t pid = run.session.Pid();
-  const long before = PeakMemoryKb(pid);
+  const long before = MemoryKib(pid, "VmHWM");
   // Letters the list drops.
   const std::string piece(64 * 1024, 'a');
   for (int i = 0; i < 80; ++i) run.session.Send(piece);
@@ -250,7 +240,7 @@ TEST(LongPaste, KeepsMemoryFlatAndTheScreenAnswering) {
   ASSERT_TRUE(Eventually([pid] { return UnreadInput(pid) == 0 && ProcessState(pid) == 'S'; }, 20s));
   run.session.Key(e2e::NamedKey::Down);
   EXPECT_TRUE(run.session.WaitForText(4, "[WINDOW]", 10s));
-  const long after = PeakMemoryKb(pid);
+  const long after = MemoryKib(pid, "VmHWM");
   RecordProperty("VmHWMBeforeKb", std::to_string(before));
   RecordProperty("VmHWMAfterKb", std::to_string(after));
   if (kMemoryMeasured) EXPECT_LT(after - before, 1024) << before << " kB before the paste, " << after << " kB after";
