@@ -11,7 +11,7 @@ namespace xq {
 // would stay behind on the old file at the first save and let a third run in). The lock goes with
 // the process however it ends, signals included, and is not handed to a program it execs. False
 // when another process holds it; a directory that cannot be locked at all (one the user may not
-// read, a file system without locks) is run in as before, unlocked.
+// read, a file system without locks) is run in without a lock.
 bool LockDirectoryForTheRun(const std::string& directory);
 
 }  // namespace xq
