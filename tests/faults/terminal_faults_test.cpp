@@ -243,7 +243,9 @@ TEST(LongPaste, KeepsMemoryFlatAndTheScreenAnswering) {
   const long after = MemoryKib(pid, "VmHWM");
   RecordProperty("VmHWMBeforeKb", std::to_string(before));
   RecordProperty("VmHWMAfterKb", std::to_string(after));
-  if (kMemoryMeasured) EXPECT_LT(after - before, 1024) << before << " kB before the paste, " << after << " kB after";
+  if (kMemoryMeasured) {
+    EXPECT_LT(after - before, 1024) << before << " kB before the paste, " << after << " kB after";
+  }
   run.session.Kill(SIGTERM);
   EXPECT_EQ(run.session.WaitExit(10s), 128 + SIGTERM);
 }
