@@ -52,8 +52,7 @@ class HandoverFile {
  private:
   enum class LineEnding : std::uint8_t { None, Lf, CrLf };
 
-  // A line of text_, by offsets so that a copy of the file stays whole. A file is read at
-  // start-up, so a line costs no more than these few numbers.
+  // A line of text_, by offsets so that a copy of the file stays whole.
   struct Line {
     std::uint32_t start = 0;
     std::uint32_t length = 0;  // without its ending

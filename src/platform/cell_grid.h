@@ -84,8 +84,7 @@ class CellGrid {
 
  private:
   std::array<Cell, kScreenRows * kScreenColumns> cells_;
-  // Made when the first pixel is lit: most screens have none, and 16 KB first touched costs time
-  // before the first frame.
+  // Made when the first pixel is lit: most screens draw no lines.
   std::vector<bool> pixels_;
   // Without lit pixels no cell is boxed, whether the layer was ever made or not.
   int litPixels_ = 0;
