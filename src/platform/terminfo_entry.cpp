@@ -30,6 +30,16 @@ int SystemTerminfo::Number(const char* name) const {
   return number < 0 ? -1 : number;
 }
 
+bool SystemTerminfo::Whole() const {
+  const TERMTYPE& type = loaded_->type;
+  const int extended = type.ext_Booleans + type.ext_Numbers + type.ext_Strings;
+  if (extended > 0 && type.ext_Names == nullptr) return false;
+  for (int i = 0; i < extended; ++i) {
+    if (type.ext_Names[i] == nullptr) return false;
+  }
+  return true;
+}
+
 std::string_view SystemTerminfo::Names() const {
   return loaded_->type.term_names != nullptr ? loaded_->type.term_names : "";
 }

@@ -38,6 +38,9 @@ class SystemTerminfo final : public TerminfoEntry {
   int Number(const char* name) const override;
   // The entry's names, "xterm-256color|xterm with 256 colors".
   std::string_view Names() const;
+  // Whether the library could read every part of the entry it kept. It keeps an entry whose
+  // own capabilities' names it could not all read, and then crashes looking one up.
+  bool Whole() const;
 
  private:
   explicit SystemTerminfo(term* loaded) : loaded_(loaded) {}

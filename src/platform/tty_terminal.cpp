@@ -97,6 +97,9 @@ std::unique_ptr<SystemTerminfo> LoadEntry() {
     throw std::runtime_error(std::string("the terminal type \"") + type +
                              "\" is unknown here (set TERM to a known one, e.g. xterm-256color)");
   }
+  if (!entry->Whole()) {
+    throw std::runtime_error(std::string("the terminfo entry of the terminal type \"") + type + "\" is damaged");
+  }
   return entry;
 }
 

@@ -30,8 +30,9 @@ struct OwnTerminfo {
   std::string Variable() const { return "TERMINFO=" + dir.Path().string(); }
 };
 
-// xterm-256color with one capability's pattern replaced, compiled by tic into the directory.
-void CompileDamagedXterm(const OwnTerminfo& terminfo, std::string_view capability, std::string_view pattern) {
+// xterm-256color, with one capability's pattern replaced where one is named, compiled by tic
+// into the directory (as x/xterm-256color).
+void CompileXterm(const OwnTerminfo& terminfo, std::string_view capability = {}, std::string_view pattern = {}) {
   const std::filesystem::path source = terminfo.dir / "xterm-256color.src";
   ASSERT_EQ(std::system(("infocmp -x -1 xterm-256color > " + source.string()).c_str()), 0);
   std::ifstream in(source);
@@ -39,13 +40,13 @@ void CompileDamagedXterm(const OwnTerminfo& terminfo, std::string_view capabilit
   bool found = false;
   const std::string start = "\t" + std::string(capability) + "=";
   for (std::string line; std::getline(in, line);) {
-    if (line.starts_with(start)) {
+    if (!capability.empty() && line.starts_with(start)) {
       line = start + std::string(pattern) + ",";
       found = true;
     }
     changed << line << '\n';
   }
-  ASSERT_TRUE(found) << capability;
+  ASSERT_TRUE(found || capability.empty()) << capability;
   terminfo.dir.WriteFile("xterm-256color.src", changed.str());
   const std::string compile = "tic -x -o " + terminfo.dir.Path().string() + " " + source.string() + " 2>/dev/null";
   ASSERT_EQ(std::system(compile.c_str()), 0);
@@ -71,7 +72,7 @@ TEST(DamagedEntry, APatternThatTakesATextIsAsGoodAsMissing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.capability);
     OwnTerminfo terminfo;
-    CompileDamagedXterm(terminfo, c.capability, c.pattern);
+    CompileXterm(terminfo, c.capability, c.pattern);
     FaultRun run;
     if (std::string_view(c.capability) == "cup") {
       run.Start({terminfo.Variable()});
@@ -88,6 +89,38 @@ TEST(DamagedEntry, APatternThatTakesATextIsAsGoodAsMissing) {
     }
     EXPECT_TRUE(run.FilesUntouched());
   }
+}
+
+// The library keeps an entry whose own capabilities' names it cannot all read, and crashes
+// looking one up: such an entry is refused before the terminal is touched. The damage is made in
+// the compiled file (16-bit little-endian fields: the header's six, the standard part, then five
+// for the extended part, whose names' offsets follow its booleans, numbers and strings' offsets):
+// the first extended string's name pointed past the file.
+TEST(DamagedEntry, WhoseOwnNamesCannotBeReadIsRefused) {
+  OwnTerminfo terminfo;
+  CompileXterm(terminfo);
+  std::string bytes = terminfo.dir.ReadFile("x/xterm-256color");
+  const auto field = [&bytes](size_t at) {
+    return static_cast<size_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
+  };
+  const size_t numberWidth = field(0) == 01036 ? 4 : 2;
+  const auto even = [](size_t at) { return at + at % 2; };
+  const size_t extended = even(even(12 + field(2) + field(4)) + field(6) * numberWidth + field(8) * 2 + field(10));
+  const size_t flags = field(extended), numbers = field(extended + 2), strings = field(extended + 4);
+  ASSERT_GT(strings, 0u);
+  const size_t names = even(extended + 10 + flags) + numbers * numberWidth + strings * 2;
+  const size_t firstStringName = names + (flags + numbers) * 2;
+  bytes[firstStringName] = '\xff';
+  bytes[firstStringName + 1] = '\x7f';
+  terminfo.dir.WriteFile("x/xterm-256color", bytes);
+  FaultRun run;
+  run.Start({terminfo.Variable()});
+  EXPECT_EQ(run.session.WaitExit(10s), 3);
+  EXPECT_NE(run.session.Transcript().find("xqset: the terminfo entry of the terminal type \"xterm-256color\" is damaged"),
+            std::string::npos)
+      << run.session.Transcript();
+  EXPECT_EQ(run.session.Transcript().find("\033[?1049h"), std::string::npos) << "the terminal was touched";
+  EXPECT_TRUE(run.FilesUntouched());
 }
 
 // Whether the process comes to wait in an open(2) (openat, 257 on x86-64) within the bound: it
