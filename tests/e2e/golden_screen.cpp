@@ -30,6 +30,12 @@ char AttributeDigit(const CellInfo& cell, const CellExtras& extras) {
   return sum == 0 ? '.' : "0123456789ABCDEF"[sum];
 }
 
+// A blank shows its background only, unless reverse video or a line under or through it paints
+// the foreground too.
+bool ShowsForeground(const CellInfo& cell, const CellExtras& extras) {
+  return cell.codePoint != U' ' || cell.reverse || extras.underline != 0 || extras.strike;
+}
+
 // The attributes no digit shows, as words; empty when the cell has none.
 std::string OtherAttributes(const CellExtras& extras) {
   std::string words;
@@ -112,7 +118,7 @@ std::string GoldenSection(std::string_view name, const TerminalScreen& screen) {
     section += "cursor hidden\n";
   }
   std::string text = "text\n";
-  std::string foreground = "foreground: palette 0-F, - the terminal's default, ? another colour\n";
+  std::string foreground = "foreground: palette 0-F, - the terminal's default, ? another colour, blank where none shows\n";
   std::string background = "background: palette 0-F, - the terminal's default, ? another colour\n";
   std::string attributes = "attributes: bold 1 + blink 2 + reverse 4 + underline 8, . none\n";
   for (int row = 1; row <= screen.Rows(); ++row) {
@@ -122,7 +128,7 @@ std::string GoldenSection(std::string_view name, const TerminalScreen& screen) {
     for (int column = 1; column <= screen.Columns(); ++column) {
       const CellInfo cell = screen.Cell(row, column);
       const CellExtras extras = screen.Extras(row, column);
-      fg += ColourDigit(cell.foreground, extras.defaultForeground);
+      fg += ShowsForeground(cell, extras) ? ColourDigit(cell.foreground, extras.defaultForeground) : ' ';
       bg += ColourDigit(cell.background, extras.defaultBackground);
       attr += AttributeDigit(cell, extras);
     }
