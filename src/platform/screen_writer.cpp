@@ -155,7 +155,7 @@ std::string ScreenWriter::Update(const CursorPlace& cursor) {
     erased = Erased(*blank);
   }
   const auto unchanged = [&](size_t at) {
-    return erased ? frame[at] == *erased : known_ && (*shown_)[at] == frame[at];
+    return erased ? frame[at].LooksLike(*erased) : known_ && (*shown_)[at].LooksLike(frame[at]);
   };
   for (int row0 = 0; row0 < kScreenRows; ++row0) {
     for (int column0 = 0; column0 < kScreenColumns; ++column0) {
@@ -214,7 +214,7 @@ std::optional<Pen> ScreenWriter::ClearingPen(const Frame& frame) const {
   int changed = kCells;
   if (known_) {
     changed = 0;
-    for (size_t i = 0; i < frame.size(); ++i) changed += (*shown_)[i] != frame[i] ? 1 : 0;
+    for (size_t i = 0; i < frame.size(); ++i) changed += (*shown_)[i].LooksLike(frame[i]) ? 0 : 1;
   }
   // A small change is never cheaper by clearing; this spares counting the rest.
   if (changed < kCells / 4) return std::nullopt;

@@ -93,6 +93,12 @@ class ShownCell {
   bool operator==(const ShownCell& other) const {
     return std::bit_cast<uint32_t>(*this) == std::bit_cast<uint32_t>(other);
   }
+  // What the terminal shows of the two is the same: a plain blank shows its background only.
+  bool LooksLike(const ShownCell& other) const {
+    constexpr uint16_t kAllButForeground = static_cast<uint16_t>(~63u);
+    return *this == other || (PlainBlank() && other.PlainBlank() &&
+                              (look_ & kAllButForeground) == (other.look_ & kAllButForeground));
+  }
 
  private:
   static constexpr uint16_t kBold = 1 << 12;

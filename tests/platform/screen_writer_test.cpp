@@ -102,6 +102,21 @@ TEST_F(ListOnScreen, AfterForgettingTheScreenEverythingIsDrawnAgainFromAClearOne
   EXPECT_NE(bytes.find("WINDOW"), std::string::npos);
 }
 
+// A blank shows its background only: blanks in another foreground over the same background,
+// after a clear or drawn before, are not sent again; a reversed blank or another background is.
+TEST(ScreenWriterTest, ABlankIsNotSentOverABlankTheTerminalShows) {
+  ScreenWriter writer(AnsiControls());
+  Frame frame = BlankFrame();
+  Put(frame, 21, 1, U"                                        ", kYellow);
+  Put(frame, 22, 1, U"Change?", kYellow);
+  const std::string first = writer.Update(frame, kHidden);
+  EXPECT_EQ(std::count(first.begin(), first.end(), ' '), 0) << first;
+  Put(frame, 22, 1, U"       ", kGreen);
+  Put(frame, 23, 1, U" ", Pen{7, 0, false, false, true});
+  Put(frame, 24, 1, U" ", Pen{7, 4, false, false, false});
+  EXPECT_EQ(writer.Update(frame, kHidden), "\x1b[1G\x1b[92m       \x1b[23;1H\x1b[7;37m \x1b[24;1H\x1b[0;37;44m ");
+}
+
 // The writer's own frame, filled in place: drawn once, and again whole only once forgotten.
 TEST(ScreenWriterTest, TheFrameFilledInPlaceIsDrawnAndDrawnAgainAfterForgetting) {
   ScreenWriter writer(AnsiControls());
