@@ -181,6 +181,7 @@ TEST(DbuFile, AFailingStepOfTheSaveShowsTheDisksErrorAndKeepsTheOldFile) {
 
 // On a real disk of the test's own, full or read-only once the file is there: the save fails with
 // the disk's error number, the old file stays byte for byte, and nothing is left beside it.
+// Where no disk can be mounted, the seam's test above makes both refusals real at every step.
 TEST(DbuFile, ASaveOntoAFullOrAReadOnlyDiskKeepsTheOldFile) {
   if (!PrivateMount::Available()) GTEST_SKIP() << "no right to mount";
   struct Case {

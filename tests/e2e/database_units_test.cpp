@@ -311,7 +311,10 @@ TEST_F(DbuJourney, OnlyDbus41To56MayBeRedefined) {
 }
 
 
-// On a full disk of the test's own. (Room is made before leaving, for the block.)
+// On a full disk of the test's own. (Room is made before leaving, for the block.) Where none can
+// be mounted, the full disk is made real at each step of the save through the replace's seam
+// (DbuFile.AFailingStepOfTheSaveShowsTheDisksErrorAndKeepsTheOldFile), and the way out of a
+// failing save end to end by the read-only directory below.
 TEST_F(DbuJourney, ASaveOntoAFullDiskCanBeGivenUp) {
   if (!test::PrivateMount::Available()) GTEST_SKIP() << "no right to mount";
   const test::PrivateMount disk = test::PrivateMount::Tmpfs(dir.WorkDir(), 512 * 1024);

@@ -89,7 +89,9 @@ TEST(ModuleRun, XqSiblingsNamesTheSiblingsDirectory) {
 }
 
 // Where /proc cannot tell xqset its own directory (an empty one mounted over it here), no
-// sibling is started at all, least of all one of the same name in the working directory.
+// sibling is started at all, least of all one of the same name in the working directory. Where
+// this skips (no mount, or the sanitizers' build), the refusal it rests on is made real in
+// SiblingLaunch.ABareNameIsNeverStartedFromTheWorkingDirectory.
 TEST(ModuleRun, WithoutItsOwnDirectoryItStartsNoSiblingOfTheWorkingDirectory) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers' run-time cannot start without /proc";

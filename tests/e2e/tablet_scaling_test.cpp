@@ -287,7 +287,10 @@ TEST(PenTabletScalingJourney, TheGuideShowsThePensCountsAndItsTipTakesTheCorners
 }
 
 // A pen tablet the kernel makes, where it can (/dev/uinput): XQ_TABLET=auto finds it among the
-// input devices, and the guide shows its counts.
+// input devices, and the guide shows its counts. Where the kernel has no uinput, everything after
+// the device's reading is made real through a pipe tablet
+// (PenTabletScalingJourney.TheGuideShowsThePensCountsAndItsTipTakesTheCorners); the reading of a
+// real device itself then goes untested.
 TEST(VirtualPenTablet, IsFoundByAutoAndItsCountsShowInTheGuide) {
   if (!std::filesystem::exists("/dev/uinput")) GTEST_SKIP() << "no /dev/uinput here";
   libevdev* description = libevdev_new();

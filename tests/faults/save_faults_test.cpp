@@ -217,7 +217,8 @@ TEST(PlantedLink, UnderAGuessableTemporaryNameIsLeftAlone) {
 }
 
 // --- the real module on a disk of its own ---
-// (Where no disk can be mounted these skip; the tests after them make the same refusals real
+// (Where no disk can be mounted these skip: the full disk is made real at each step of the save
+// through the replace's seam (FailingStep above), the read-only one by the tests after them,
 // through the permissions of the files' owner.)
 
 // A run that does nothing but hand back, so it writes the block at once.
