@@ -5,7 +5,6 @@
 
 #include "module_dir.h"
 #include "platform/terminal.h"
-#include "process_stats.h"
 #include "system_calls.h"
 
 namespace xq::bench {
@@ -65,9 +64,7 @@ RunFigures DatabaseUnitsBench::RunOnce(const BenchOptions& options, bool dump) c
   const Response stored = Answer(session, "\r", RowShows(24, " Current DBU is # 45"), "stored");
   figures.Set(Figure::StoreMs, stored.lastByteMs);
 
-  if (const std::optional<long long> peak = PeakMemoryKiB(session.Pid())) {
-    figures.Set(Figure::PeakMemoryKiB, static_cast<double>(*peak));
-  }
+  SetPeakMemory(figures, session);
 
   session.Send(" ");
   const Response leave = EndOfAnswer(session, kExitNoInfoMenu, "saved and handed back");

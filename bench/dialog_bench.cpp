@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "process_stats.h"
 #include "support/scratch_dir.h"
 
 namespace xq::bench {
@@ -123,9 +122,7 @@ RunFigures DialogBench::RunOnce(const BenchOptions& options, bool dump) const {
   figures.Set(Figure::ArrowBytes, static_cast<double>(arrow.bytes));
   figures.Set(Figure::ArrowMs, arrow.lastByteMs);
 
-  if (const std::optional<long long> peak = PeakMemoryKiB(session.Pid())) {
-    figures.Set(Figure::PeakMemoryKiB, static_cast<double>(*peak));
-  }
+  SetPeakMemory(figures, session);
 
   // dialog answers a press on an item by highlighting it; choosing it would take Enter or OK.
   const Place chosen = RequireItem(session, kChosenItem);
@@ -159,9 +156,7 @@ RunFigures DialogMessageBench::RunOnce(const BenchOptions& options, bool dump) c
   if (dump) PrintFirstScreen("dialog", session, start);
 
   figures.Set(Figure::IdleCpuPercent, IdleCpuPercent(session, options.idle));
-  if (const std::optional<long long> peak = PeakMemoryKiB(session.Pid())) {
-    figures.Set(Figure::PeakMemoryKiB, static_cast<double>(*peak));
-  }
+  SetPeakMemory(figures, session);
 
   session.Send("\r");
   const Response end = EndOfAnswer(session, 0, "ENTER");

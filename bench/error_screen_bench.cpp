@@ -1,10 +1,8 @@
 #include "error_screen_bench.h"
 
-#include <optional>
 #include <string>
 
 #include "module_dir.h"
-#include "process_stats.h"
 
 namespace xq::bench {
 
@@ -34,9 +32,7 @@ RunFigures ErrorScreenBench::RunOnce(const BenchOptions& options, bool dump) con
   StartModule(session, dir, ShowsTheMessage, "the missing XQ.DBU's message", figures, dump);
 
   figures.Set(Figure::IdleCpuPercent, IdleCpuPercent(session, options.idle));
-  if (const std::optional<long long> peak = PeakMemoryKiB(session.Pid())) {
-    figures.Set(Figure::PeakMemoryKiB, static_cast<double>(*peak));
-  }
+  SetPeakMemory(figures, session);
 
   session.Send(" ");
   const Response end = EndOfAnswer(session, kExitNoInfoMenu, "any key");

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "process_stats.h"
 #include "support/scratch_dir.h"
 #include "system_calls.h"
 
@@ -52,9 +51,7 @@ RunFigures FloorBench::RunOnce(const RunFigures& module, bool dump) const {
   SetFirstScreen(figures, session, start);
   if (dump) PrintFirstScreen("floor", session, start);
 
-  if (const std::optional<long long> peak = PeakMemoryKiB(session.Pid())) {
-    figures.Set(Figure::PeakMemoryKiB, static_cast<double>(*peak));
-  }
+  SetPeakMemory(figures, session);
 
   if (module.mouseStream) MeasureMouseStream(session, *module.mouseStream, figures);
 

@@ -83,6 +83,12 @@ double IdleCpuPercent(PtySession& session, std::chrono::milliseconds idle) {
   return 100.0 * cpuSeconds / std::chrono::duration<double>(end - start).count();
 }
 
+void SetPeakMemory(RunFigures& figures, const PtySession& session) {
+  if (const std::optional<long long> peak = PeakMemoryKiB(session.Pid())) {
+    figures.Set(Figure::PeakMemoryKiB, static_cast<double>(*peak));
+  }
+}
+
 double CpuPercentUnderMouseStream(PtySession& session, const std::array<std::string, 2>& reports) {
   constexpr int kReports = 600;
   constexpr auto kInterval = std::chrono::milliseconds(5);

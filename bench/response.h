@@ -53,6 +53,8 @@ Response EndOfAnswer(PtySession& session, int expectedStatus, std::string_view s
 
 // The share of one core the program used while it waited for input for `idle`.
 double IdleCpuPercent(PtySession& session, std::chrono::milliseconds idle);
+// The program's peak memory so far into figures, when the kernel tells it.
+void SetPeakMemory(RunFigures& figures, const PtySession& session);
 
 // 200 mouse reports a second for three seconds, the two reports taking turns, the program's
 // answers taken as they come: the share of one core it used meanwhile.

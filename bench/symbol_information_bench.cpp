@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "module_dir.h"
-#include "process_stats.h"
 #include "system_calls.h"
 #include "platform/terminal.h"
 
@@ -86,9 +85,7 @@ RunFigures SymbolInformationBench::RunOnce(const BenchOptions& options, bool dum
 
   const ListMoves moves = MeasureListMoves(session, FindMark, tablet_, "symbol", figures);
 
-  if (const std::optional<long long> peak = PeakMemoryKiB(session.Pid())) {
-    figures.Set(Figure::PeakMemoryKiB, static_cast<double>(*peak));
-  }
+  SetPeakMemory(figures, session);
 
   // The press hands back: the terminal is given back (the alternate screen left) at once, and
   // the program ends once the block is saved.
