@@ -52,6 +52,13 @@ void CompileXterm(const OwnTerminfo& terminfo, std::string_view capability = {},
   ASSERT_EQ(std::system(compile.c_str()), 0);
 }
 
+// The run ends refusing the terminal with this message, before it switched to the alternate screen.
+void ExpectRefusedBeforeTouching(FaultRun& run, std::string_view message) {
+  EXPECT_EQ(run.session.WaitExit(10s), 3);
+  EXPECT_NE(run.session.Transcript().find(message), std::string::npos) << run.session.Transcript();
+  EXPECT_EQ(run.session.Transcript().find("\033[?1049h"), std::string::npos) << "the terminal was touched";
+}
+
 // Filled in with the module's numbers, a pattern that reads a text would read a number as its
 // address. Each is as good as missing: the module runs without it, or, without a way to place
 // the cursor, refuses the terminal before touching it.
@@ -76,11 +83,7 @@ TEST(DamagedEntry, APatternThatTakesATextIsAsGoodAsMissing) {
     FaultRun run;
     if (std::string_view(c.capability) == "cup") {
       run.Start({terminfo.Variable()});
-      EXPECT_EQ(run.session.WaitExit(10s), 3);
-      EXPECT_NE(run.session.Transcript().find("xqset: the terminal type \"xterm-256color\" cannot place the cursor"),
-                std::string::npos)
-          << run.session.Transcript();
-      EXPECT_EQ(run.session.Transcript().find("\033[?1049h"), std::string::npos) << "the terminal was touched";
+      ExpectRefusedBeforeTouching(run, "xqset: the terminal type \"xterm-256color\" cannot place the cursor");
     } else {
       ASSERT_TRUE(run.StartAt(FunctionScreens().front(), {terminfo.Variable()}));
       run.session.Kill(SIGTERM);
@@ -115,11 +118,7 @@ TEST(DamagedEntry, WhoseOwnNamesCannotBeReadIsRefused) {
   terminfo.dir.WriteFile("x/xterm-256color", bytes);
   FaultRun run;
   run.Start({terminfo.Variable()});
-  EXPECT_EQ(run.session.WaitExit(10s), 3);
-  EXPECT_NE(run.session.Transcript().find("xqset: the terminfo entry of the terminal type \"xterm-256color\" is damaged"),
-            std::string::npos)
-      << run.session.Transcript();
-  EXPECT_EQ(run.session.Transcript().find("\033[?1049h"), std::string::npos) << "the terminal was touched";
+  ExpectRefusedBeforeTouching(run, "xqset: the terminfo entry of the terminal type \"xterm-256color\" is damaged");
   EXPECT_TRUE(run.FilesUntouched());
 }
 
