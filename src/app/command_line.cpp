@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/version.h"
+#include "platform/word_wrap.h"
 
 namespace xq {
 
@@ -56,24 +57,14 @@ std::string HelpText(const CommandInfo& command) {
   const size_t meaningColumn = kIndent.size() + statusWidth + 2;
   std::string help(command.usage);
   for (const ExitStatus& row : command.exitStatuses) {
-    std::string line = std::string(kIndent) + std::string(row.status);
-    line.resize(meaningColumn, ' ');
-    size_t lineStart = help.size();
-    help += line;
-    bool firstWord = true;
-    for (size_t start = 0; start < row.meaning.size();) {
-      const size_t end = std::min(row.meaning.find(' ', start), row.meaning.size());
-      const std::string_view word = row.meaning.substr(start, end - start);
-      start = end + 1;
-      if (!firstWord && help.size() - lineStart + 1 + word.size() > kWidth) {
-        help += '\n';
-        lineStart = help.size();
-        help.append(meaningColumn, ' ');
-      } else if (!firstWord) {
-        help += ' ';
-      }
-      help += word;
-      firstWord = false;
+    std::string status = std::string(kIndent) + std::string(row.status);
+    status.resize(meaningColumn, ' ');
+    help += status;
+    const std::vector<std::string> lines =
+        WrapWords(row.meaning, static_cast<int>(kWidth) - static_cast<int>(meaningColumn));
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0) help += '\n' + std::string(meaningColumn, ' ');
+      help += lines[i];
     }
     help += '\n';
   }

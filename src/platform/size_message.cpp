@@ -1,9 +1,9 @@
 #include "platform/size_message.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/cell_grid.h"
+#include "platform/word_wrap.h"
 
 namespace xq {
 
@@ -13,30 +13,6 @@ std::string SizeMessage(int columns, int rows) {
   return "This program needs a terminal of at least " + std::to_string(kScreenColumns) + " x " +
          std::to_string(kScreenRows) + "; it is now " + std::to_string(columns) + " x " + std::to_string(rows) +
          ".";
-}
-
-// Breaks the text at blanks into lines of at most width characters (a longer word is cut).
-std::vector<std::string> WrapWords(const std::string& text, int width) {
-  std::vector<std::string> lines;
-  const size_t limit = static_cast<size_t>(std::max(width, 1));
-  std::string line;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    std::string word = text.substr(start, end - start);
-    start = end + 1;
-    while (word.size() > limit) {
-      if (!line.empty()) lines.push_back(std::exchange(line, {}));
-      lines.push_back(word.substr(0, limit));
-      word.erase(0, limit);
-    }
-    if (!line.empty() && line.size() + 1 + word.size() > limit) lines.push_back(std::exchange(line, {}));
-    if (!line.empty()) line += ' ';
-    line += word;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
 }
 
 }  // namespace
