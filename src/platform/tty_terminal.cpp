@@ -153,6 +153,8 @@ class TtyTerminal::Session {
   // Looks at what a wake of the wait brought: the signals first (a stop, the end, a resize),
   // a terminal gone, then the screen after a resize.
   void Settle(const TerminalIo::Woken& woken);
+  // What every wake is looked at for before the screen: the signals, a terminal gone, a resize.
+  void TakeWake(const TerminalIo::Woken& woken);
   void NoteResize();
   // The modes the terminal had before the run.
   void RestoreModes() const;
@@ -310,9 +312,7 @@ void TtyTerminal::Session::WaitUntilLargeEnough() {
     while (!resized_ && TooSmall()) {
       const TerminalIo::Woken woken = io_.Wait(std::nullopt, true);
       io_.DropAfter(kept);
-      TakeSignals();
-      if (woken.hungUp) throw Terminated{SIGHUP};
-      NoteResize();
+      TakeWake(woken);
     }
   }
   io_.DropAfter(kept);
@@ -357,15 +357,19 @@ void TtyTerminal::Session::Rest(std::chrono::microseconds duration) {
 }
 
 void TtyTerminal::Session::Settle(const TerminalIo::Woken& woken) {
-  TakeSignals();
-  // A terminal that went away would wake every wait at once from now on.
-  if (woken.hungUp) throw Terminated{SIGHUP};
-  NoteResize();
+  TakeWake(woken);
   if (!resized_) return;
   // What came with a resize that left the terminal too small was typed where it could not be seen.
   if (TooSmall()) io_.DropAfter(woken.queuedBefore);
   CatchUpWithResize();
   Present();
+}
+
+void TtyTerminal::Session::TakeWake(const TerminalIo::Woken& woken) {
+  TakeSignals();
+  // A terminal that went away would wake every wait at once from now on.
+  if (woken.hungUp) throw Terminated{SIGHUP};
+  NoteResize();
 }
 
 void TtyTerminal::Session::NoteResize() {
