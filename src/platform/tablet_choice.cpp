@@ -173,8 +173,7 @@ TabletChoice ChooseTablet(std::string_view setting, int countsPerInch) {
   Opened opened = OpenInputDevice(path);
   if (!opened.link) return {nullptr, WhyNotOpened(path, opened.error) + std::string(kMouseStoodIn)};
   if (const std::optional<std::string> why = WhyNotATablet(opened.link->Description())) {
-    const std::string& name = opened.link->Description().name;
-    return {nullptr, std::string(kTabletVariable) + "=" + path + (name.empty() ? "" : " (\"" + name + "\")") +
+    return {nullptr, std::string(kTabletVariable) + "=" + DeviceNamed(path, opened.link->Description().name) +
                          " is not a tablet: " + *why + std::string(kMouseStoodIn)};
   }
   return {std::make_unique<TabletDevice>(path, std::move(opened.link), countsPerInch), {}};

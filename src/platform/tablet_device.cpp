@@ -13,9 +13,11 @@ TabletDevice::TabletDevice(std::string path, std::unique_ptr<TabletLink> link, i
   TakeAndSay();
 }
 
-std::string TabletDevice::Named() const {
-  return "the tablet " + path_ + (name_.empty() ? std::string() : " (\"" + name_ + "\")");
+std::string DeviceNamed(const std::string& path, const std::string& name) {
+  return path + (name.empty() ? std::string() : " (\"" + name + "\")");
 }
+
+std::string TabletDevice::Named() const { return "the tablet " + DeviceNamed(path_, name_); }
 
 void TabletDevice::ReadReady(std::vector<InputEvent>& events) {
   if (!link_) return;

@@ -31,6 +31,9 @@ class TabletLink {
   virtual int Grab(bool take) = 0;
 };
 
+// A device as the user is told of it: its path, and its name in quotes where it has one.
+std::string DeviceNamed(const std::string& path, const std::string& name);
+
 class TabletDevice final : public InputSource {
  public:
   // Takes the device at once. path names it in what the user is told.
