@@ -6,7 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "process_stats.h"
+#include "support/process_stats.h"
 
 namespace xq::bench {
 
@@ -73,18 +73,18 @@ Response EndOfAnswer(PtySession& session, int expectedStatus, std::string_view s
 }
 
 double IdleCpuPercent(PtySession& session, std::chrono::milliseconds idle) {
-  const std::optional<long long> ticksBefore = CpuTicks(session.Pid());
+  const std::optional<long long> ticksBefore = test::CpuTicks(session.Pid());
   const Clock::time_point start = Clock::now();
   Require(session.WaitForQuiet(idle, idle + kAnswerBound), "waiting for a key");
   const Clock::time_point end = Clock::now();
-  const std::optional<long long> ticksAfter = CpuTicks(session.Pid());
+  const std::optional<long long> ticksAfter = test::CpuTicks(session.Pid());
   if (!ticksBefore || !ticksAfter) throw std::runtime_error("cannot read the program's CPU time");
-  const double cpuSeconds = static_cast<double>(*ticksAfter - *ticksBefore) / static_cast<double>(TicksPerSecond());
+  const double cpuSeconds = static_cast<double>(*ticksAfter - *ticksBefore) / static_cast<double>(test::TicksPerSecond());
   return 100.0 * cpuSeconds / std::chrono::duration<double>(end - start).count();
 }
 
 void SetPeakMemory(RunFigures& figures, const PtySession& session) {
-  if (const std::optional<long long> peak = PeakMemoryKiB(session.Pid())) {
+  if (const std::optional<long long> peak = test::MemoryKiB(session.Pid(), "VmHWM")) {
     figures.Set(Figure::PeakMemoryKiB, static_cast<double>(*peak));
   }
 }
@@ -92,7 +92,7 @@ void SetPeakMemory(RunFigures& figures, const PtySession& session) {
 double CpuPercentUnderMouseStream(PtySession& session, const std::array<std::string, 2>& reports) {
   constexpr int kReports = 600;
   constexpr auto kInterval = std::chrono::milliseconds(5);
-  const std::optional<double> cpuBefore = CpuMilliseconds(session.Pid());
+  const std::optional<double> cpuBefore = test::CpuMilliseconds(session.Pid());
   const Clock::time_point start = Clock::now();
   for (int report = 0; report < kReports; ++report) {
     session.PumpUntil(start + report * kInterval);
@@ -100,20 +100,20 @@ double CpuPercentUnderMouseStream(PtySession& session, const std::array<std::str
   }
   session.PumpUntil(start + kReports * kInterval);
   const Clock::time_point end = Clock::now();
-  const std::optional<double> cpuAfter = CpuMilliseconds(session.Pid());
+  const std::optional<double> cpuAfter = test::CpuMilliseconds(session.Pid());
   if (!cpuBefore || !cpuAfter) throw std::runtime_error("cannot read the program's CPU time");
   return 100.0 * (*cpuAfter - *cpuBefore) / Milliseconds(end - start);
 }
 
 void SetFirstScreen(RunFigures& figures, const PtySession& session, Clock::time_point start) {
   figures.Set(Figure::FirstScreenMs, Milliseconds(session.LastByteTime() - start));
-  if (const std::optional<double> cpu = CpuMilliseconds(session.Pid())) figures.Set(Figure::FirstScreenCpuMs, *cpu);
+  if (const std::optional<double> cpu = test::CpuMilliseconds(session.Pid())) figures.Set(Figure::FirstScreenCpuMs, *cpu);
 }
 
 void PrintFirstScreen(std::string_view program, const PtySession& session, Clock::time_point start) {
   std::cout << program << ", first screen: " << session.BytesReceived() << " bytes, complete after "
             << Milliseconds(session.LastByteTime() - start) << " ms, "
-            << CpuMilliseconds(session.Pid()).value_or(0) << " ms of it on the CPU\n";
+            << test::CpuMilliseconds(session.Pid()).value_or(0) << " ms of it on the CPU\n";
 }
 
 void PrintAnswer(std::string_view program, std::string_view step, const Response& response) {

@@ -1,9 +1,8 @@
 #include "fault_run.h"
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace xq::faults {
@@ -35,45 +34,6 @@ std::vector<std::string> Seen(const e2e::TerminalScreen& screen) {
     seen.push_back(screen.RowText(row) + "|" + screen.ForegroundRow(row) + "|" + screen.BackgroundRow(row));
   }
   return seen;
-}
-
-namespace {
-
-// The fields of /proc/PID/stat after the process's name (which may hold blanks): the first is
-// the state, field 3.
-std::vector<std::string> StatFields(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const size_t close = line.rfind(')');
-  std::vector<std::string> fields;
-  if (close == std::string::npos) return fields;
-  std::istringstream rest(line.substr(close + 1));
-  for (std::string field; rest >> field;) fields.push_back(field);
-  return fields;
-}
-
-}  // namespace
-
-char ProcessState(pid_t pid) {
-  const std::vector<std::string> fields = StatFields(pid);
-  return fields.empty() ? '?' : fields[0][0];
-}
-
-long CpuTicks(pid_t pid) {
-  // utime and stime are fields 14 and 15.
-  const std::vector<std::string> fields = StatFields(pid);
-  return fields.size() < 13 ? -1 : std::stol(fields[11]) + std::stol(fields[12]);
-}
-
-long MemoryKib(pid_t pid, std::string_view figure) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with(figure) && line.size() > figure.size() && line[figure.size()] == ':') {
-      return std::stol(line.substr(figure.size() + 1));
-    }
-  }
-  return -1;
 }
 
 FaultRun::FaultRun(std::string blockText, std::string dbuText, ModuleDir::Build build)

@@ -3,18 +3,16 @@
 // function is one line of kFunctionScreens), a run of the real module on a copy of the demo
 // data, and the checks that the terminal was given back and the files were left alone.
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <functional>
 #include <ostream>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "module_dir.h"
 #include "pty_session.h"
+#include "support/process_stats.h"
 
 namespace xq::faults {
 
@@ -22,6 +20,9 @@ using e2e::DemoFile;
 using e2e::ModuleDir;
 using e2e::PtySession;
 using e2e::WithEntry;
+using test::CpuTicks;
+using test::MemoryKiB;
+using test::ProcessState;
 
 // Waits for a condition that nothing on the screen shows, looking every few milliseconds; false
 // when the bound passes first.
@@ -50,13 +51,6 @@ inline void PrintTo(const FunctionScreen& function, std::ostream* out) { *out <<
 // What the user sees: every row's text and colours, one string a row.
 std::vector<std::string> Seen(const e2e::TerminalScreen& screen);
 inline std::vector<std::string> Seen(const PtySession& session) { return Seen(session.Terminal()); }
-
-// The state letter of /proc/PID/stat: 'T' for stopped.
-char ProcessState(pid_t pid);
-// User and system time the process has used, in clock ticks.
-long CpuTicks(pid_t pid);
-// A figure of /proc/PID/status in kB ("VmRSS", "VmHWM"); -1 when it cannot be read.
-long MemoryKib(pid_t pid, std::string_view figure);
 
 // One run of the module on a copy of the demo block and DBU file.
 class FaultRun {

@@ -54,11 +54,11 @@ TEST(LongRun, KeepsTheResidentSetFlat) {
 
   // Once through everything, so that what is allocated once is there at the start.
   ASSERT_TRUE(Type(run.session, ListMoves(640) + RefusalRounds(640)));
-  const long start = MemoryKib(run.session.Pid(), "VmRSS");
+  const long long start = MemoryKiB(run.session.Pid(), "VmRSS").value_or(-1);
 
   ASSERT_TRUE(Type(run.session, ListMoves(10'000)));
   ASSERT_TRUE(Type(run.session, RefusalRounds(1'000)));
-  const long end = MemoryKib(run.session.Pid(), "VmRSS");
+  const long long end = MemoryKiB(run.session.Pid(), "VmRSS").value_or(-1);
 
   ASSERT_GT(start, 0);
   if (kMemoryMeasured) {

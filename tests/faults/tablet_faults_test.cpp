@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +30,11 @@ const FunctionScreen& TabletScalingOffer() { return FunctionScreens()[2]; }
 // Waiting for the user costs nothing: at most a tick in half a second that nothing happens in.
 testing::AssertionResult RestsWithoutCpu(PtySession& session) {
   if (testing::AssertionResult quiet = session.WaitForQuiet(50ms, 5s); !quiet) return quiet;
-  const long before = CpuTicks(session.Pid());
+  const std::optional<long long> before = CpuTicks(session.Pid());
   if (testing::AssertionResult quiet = session.WaitForQuiet(500ms, 5s); !quiet) return quiet;
-  const long used = CpuTicks(session.Pid()) - before;
+  const std::optional<long long> after = CpuTicks(session.Pid());
+  if (!before || !after) return testing::AssertionFailure() << "cannot read the module's CPU time";
+  const long long used = *after - *before;
   if (used > 1) return testing::AssertionFailure() << used << " ticks of CPU used while waiting";
   return testing::AssertionSuccess();
 }

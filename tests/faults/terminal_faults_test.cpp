@@ -232,7 +232,7 @@ TEST(LongPaste, KeepsMemoryFlatAndTheScreenAnswering) {
   ASSERT_TRUE(run.StartAt(FunctionScreens()[0]));
   ASSERT_TRUE(run.session.WaitForQuiet(100ms, 5s));
   const pid_t pid = run.session.Pid();
-  const long before = MemoryKib(pid, "VmHWM");
+  const long long before = MemoryKiB(pid, "VmHWM").value_or(-1);
   // Letters the list drops.
   const std::string piece(64 * 1024, 'a');
   for (int i = 0; i < 80; ++i) run.session.Send(piece);
@@ -240,7 +240,7 @@ TEST(LongPaste, KeepsMemoryFlatAndTheScreenAnswering) {
   ASSERT_TRUE(Eventually([pid] { return UnreadInput(pid) == 0 && ProcessState(pid) == 'S'; }, 20s));
   run.session.Key(e2e::NamedKey::Down);
   EXPECT_TRUE(run.session.WaitForText(4, "[WINDOW]", 10s));
-  const long after = MemoryKib(pid, "VmHWM");
+  const long long after = MemoryKiB(pid, "VmHWM").value_or(-1);
   RecordProperty("VmHWMBeforeKb", std::to_string(before));
   RecordProperty("VmHWMAfterKb", std::to_string(after));
   if (kMemoryMeasured) {

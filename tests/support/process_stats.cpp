@@ -1,4 +1,4 @@
-#include "process_stats.h"
+#include "support/process_stats.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-namespace xq::bench {
+namespace xq::test {
 
 namespace {
 
@@ -16,14 +16,25 @@ std::string ProcFile(pid_t pid, const char* name) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// The fields of /proc/PID/stat from the state (field 3) on: the command name in parentheses
+// before them may hold blanks.
+std::istringstream StatFields(pid_t pid) {
+  const std::string stat = ProcFile(pid, "stat");
+  const size_t nameEnd = stat.rfind(')');
+  return std::istringstream(nameEnd == std::string::npos ? std::string() : stat.substr(nameEnd + 1));
+}
+
 }  // namespace
 
+char ProcessState(pid_t pid) {
+  std::istringstream fields = StatFields(pid);
+  char state = '?';
+  fields >> state;
+  return state;
+}
+
 std::optional<long long> CpuTicks(pid_t pid) {
-  const std::string stat = ProcFile(pid, "stat");
-  // The command name in parentheses may hold blanks; the fields count from after it.
-  const size_t nameEnd = stat.rfind(')');
-  if (nameEnd == std::string::npos) return std::nullopt;
-  std::istringstream fields(stat.substr(nameEnd + 1));
+  std::istringstream fields = StatFields(pid);
   // Fields 3 to 13 come before utime (14) and stime (15).
   std::string skipped;
   for (int field = 3; field <= 13; ++field) fields >> skipped;
@@ -42,16 +53,15 @@ std::optional<double> CpuMilliseconds(pid_t pid) {
   return static_cast<double>(nanoseconds) / 1e6;
 }
 
-std::optional<long long> PeakMemoryKiB(pid_t pid) {
+std::optional<long long> MemoryKiB(pid_t pid, std::string_view figure) {
   std::istringstream status(ProcFile(pid, "status"));
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) != 0) continue;
-    std::istringstream value(line.substr(6));
+  for (std::string line; std::getline(status, line);) {
+    if (!line.starts_with(figure) || line.size() <= figure.size() || line[figure.size()] != ':') continue;
+    std::istringstream value(line.substr(figure.size() + 1));
     long long kib = 0;
     if (value >> kib) return kib;
   }
   return std::nullopt;
 }
 
-}  // namespace xq::bench
+}  // namespace xq::test
