@@ -55,15 +55,18 @@ struct FatalRestore {
 };
 FatalRestore g_fatalRestore;
 
+// Standard input's and output's flags as they were before the run, with added; safe in a handler.
+void SetSavedFlags(const FatalRestore& restore, int added) {
+  fcntl(STDIN_FILENO, F_SETFL, restore.inputFlags | added);
+  fcntl(STDOUT_FILENO, F_SETFL, restore.outputFlags | added);
+}
+
 void OnFatal(int signo) {
   const FatalRestore& restore = g_fatalRestore;
   if (restore.modesSaved) tcsetattr(restore.terminalFd, TCSANOW, &restore.modes);
   // Still non-blocking: a terminal that takes nothing more cannot hold the end up.
   [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, kResetSequence, sizeof kResetSequence - 1);
-  if (restore.flagsSaved) {
-    fcntl(STDIN_FILENO, F_SETFL, restore.inputFlags);
-    fcntl(STDOUT_FILENO, F_SETFL, restore.outputFlags);
-  }
+  if (restore.flagsSaved) SetSavedFlags(restore, 0);
   signal(signo, SIG_DFL);
   raise(signo);
 }
@@ -172,8 +175,7 @@ void TerminalSignals::HoldNonBlocking(bool held) const {
   if (!held) {
     if (!restore.flagsSaved) return;
     restore.flagsSaved = 0;
-    fcntl(STDIN_FILENO, F_SETFL, restore.inputFlags);
-    fcntl(STDOUT_FILENO, F_SETFL, restore.outputFlags);
+    SetSavedFlags(restore, 0);
     return;
   }
   if (!restore.flagsSaved) {
@@ -186,8 +188,7 @@ void TerminalSignals::HoldNonBlocking(bool held) const {
     restore.flagsSaved = 1;
   }
   // Set again each time the terminal is taken: the shell may have changed them meanwhile.
-  fcntl(STDIN_FILENO, F_SETFL, restore.inputFlags | O_NONBLOCK);
-  fcntl(STDOUT_FILENO, F_SETFL, restore.outputFlags | O_NONBLOCK);
+  SetSavedFlags(restore, O_NONBLOCK);
 }
 
 bool TerminalSignals::CanStop() {
