@@ -19,11 +19,7 @@ constexpr std::chrono::milliseconds kQuietBound{10'000};
 constexpr std::chrono::milliseconds kLateBound{3'000};
 constexpr size_t kDifferencesShown = 12;
 
-char ColourDigit(int palette, bool isDefault) {
-  if (isDefault) return '-';
-  if (palette < 0 || palette > 15) return '?';
-  return "0123456789ABCDEF"[palette];
-}
+char ColourDigit(int palette, bool isDefault) { return isDefault ? '-' : PaletteDigit(palette); }
 
 char AttributeDigit(const CellInfo& cell, const CellExtras& extras) {
   const int sum = (cell.bold ? 1 : 0) + (cell.blink ? 2 : 0) + (cell.reverse ? 4 : 0) + (extras.underline != 0 ? 8 : 0);

@@ -47,10 +47,6 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
   }
 }
 
-char HexDigit(int palette) {
-  if (palette < 0 || palette > 15) return '?';
-  return "0123456789ABCDEF"[palette];
-}
 
 int OnTermProp(VTermProp prop, VTermValue* value, void* user) {
   if (prop == VTERM_PROP_CURSORVISIBLE) *static_cast<bool*>(user) = value->boolean != 0;
@@ -69,6 +65,11 @@ constexpr VTermScreenCallbacks kScreenCallbacks = {
 };
 
 }  // namespace
+
+char PaletteDigit(int palette) {
+  if (palette < 0 || palette > 15) return '?';
+  return "0123456789ABCDEF"[palette];
+}
 
 std::string Describe(const CellInfo& cell) {
   std::array<char, 16> codePoint{};
@@ -175,13 +176,13 @@ std::vector<std::string> TerminalScreen::Text() const {
 
 std::string TerminalScreen::ForegroundRow(int row) const {
   std::string digits;
-  for (int column = 1; column <= columns_; ++column) digits += HexDigit(Cell(row, column).foreground);
+  for (int column = 1; column <= columns_; ++column) digits += PaletteDigit(Cell(row, column).foreground);
   return digits;
 }
 
 std::string TerminalScreen::BackgroundRow(int row) const {
   std::string digits;
-  for (int column = 1; column <= columns_; ++column) digits += HexDigit(Cell(row, column).background);
+  for (int column = 1; column <= columns_; ++column) digits += PaletteDigit(Cell(row, column).background);
   return digits;
 }
 

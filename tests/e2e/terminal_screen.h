@@ -26,6 +26,8 @@ struct CellInfo {
   bool bold = false;
   bool operator==(const CellInfo&) const = default;
 };
+// A palette number as one hex digit, '?' where it is none of the 16.
+char PaletteDigit(int palette);
 // Readable in test failures: U+2588 fg 7 bg 0 blink.
 std::string Describe(const CellInfo& cell);
 // For GoogleTest's messages.
