@@ -79,7 +79,8 @@ double IdleCpuPercent(PtySession& session, std::chrono::milliseconds idle) {
   const Clock::time_point end = Clock::now();
   const std::optional<long long> ticksAfter = test::CpuTicks(session.Pid());
   if (!ticksBefore || !ticksAfter) throw std::runtime_error("cannot read the program's CPU time");
-  const double cpuSeconds = static_cast<double>(*ticksAfter - *ticksBefore) / static_cast<double>(test::TicksPerSecond());
+  const double cpuSeconds =
+      static_cast<double>(*ticksAfter - *ticksBefore) / static_cast<double>(test::TicksPerSecond());
   return 100.0 * cpuSeconds / std::chrono::duration<double>(end - start).count();
 }
 
@@ -107,7 +108,9 @@ double CpuPercentUnderMouseStream(PtySession& session, const std::array<std::str
 
 void SetFirstScreen(RunFigures& figures, const PtySession& session, Clock::time_point start) {
   figures.Set(Figure::FirstScreenMs, Milliseconds(session.LastByteTime() - start));
-  if (const std::optional<double> cpu = test::CpuMilliseconds(session.Pid())) figures.Set(Figure::FirstScreenCpuMs, *cpu);
+  if (const std::optional<double> cpu = test::CpuMilliseconds(session.Pid())) {
+    figures.Set(Figure::FirstScreenCpuMs, *cpu);
+  }
 }
 
 void PrintFirstScreen(std::string_view program, const PtySession& session, Clock::time_point start) {
