@@ -1,7 +1,5 @@
 #include "pen_tablet_bench.h"
 
-#include <iostream>
-
 #include "guide_screen.h"
 #include "module_dir.h"
 #include "tablet_pipe.h"
@@ -45,15 +43,10 @@ RunFigures PenTabletBench::RunOnce(const BenchOptions& options, bool dump) const
   Require(session.WaitForQuiet(30ms, 5s), "pen placed");
 
   // From the write to the pipe to the last byte of the new counts.
-  const size_t before = session.BytesReceived();
-  const Clock::time_point written = Clock::now();
-  pen.MoveTo(kMovedX, kRestY);
-  Require(session.WaitFor(ShowsCounts(kMovedX, kRestY), 5s, "the pen's new counts"), "pen motion");
-  Require(session.WaitForQuiet(30ms, 5s), "pen motion");
-  const size_t bytes = session.BytesReceived() - before;
-  const double motionMs = Milliseconds(session.LastByteTime() - written);
-  figures.Set(Figure::PenMotionBytes, static_cast<double>(bytes));
-  figures.Set(Figure::PenMotionMs, motionMs);
+  const Response motion =
+      Answer(session, [&pen] { pen.MoveTo(kMovedX, kRestY); }, ShowsCounts(kMovedX, kRestY), "pen motion");
+  figures.Set(Figure::PenMotionBytes, static_cast<double>(motion.bytes));
+  figures.Set(Figure::PenMotionMs, motion.lastByteMs);
   // The pen rests in reach of the tablet.
   figures.Set(Figure::IdleCpuPercent, IdleCpuPercent(session, options.idle));
 
@@ -61,10 +54,7 @@ RunFigures PenTabletBench::RunOnce(const BenchOptions& options, bool dump) const
   Answer(session, "\r", ShowsFirstCorner, "the first corner");
   session.Send("\r");
   EndOfAnswer(session, kExitNoInfoMenu, "leaving");
-  if (dump) {
-    std::cout << "xqset, pen motion: " << bytes << " bytes, the last after " << motionMs << " ms\n  "
-              << session.Transcript().substr(before, bytes) << "\n";
-  }
+  if (dump) PrintAnswer("xqset", "pen motion", motion);
   return figures;
 }
 

@@ -55,8 +55,14 @@ double Milliseconds(Clock::duration duration) {
 
 Response Answer(PtySession& session, std::string_view input, const std::function<bool(const PtySession&)>& done,
                 std::string_view step, AnswerEnd end) {
+  return Answer(session, [&session, input] { session.Send(input); }, done, step, end);
+}
+
+Response Answer(PtySession& session, const std::function<void()>& send,
+                const std::function<bool(const PtySession&)>& done, std::string_view step, AnswerEnd end) {
   const size_t before = session.BytesReceived();
-  session.Send(input);
+  session.MarkSend();
+  send();
   Require(session.WaitFor(done, kAnswerBound, step), step);
   if (end == AnswerEnd::AfterTrailingBytes) Require(session.WaitForQuiet(kTrailingQuiet, kAnswerBound), step);
   return Taken(session, before);

@@ -47,6 +47,10 @@ enum class AnswerEnd { AfterTrailingBytes, AtCondition };
 // Sends the input and waits until `done` holds; latency is to the last byte read by then.
 Response Answer(PtySession& session, std::string_view input, const std::function<bool(const PtySession&)>& done,
                 std::string_view step, AnswerEnd end = AnswerEnd::AfterTrailingBytes);
+// The same for input that `send` gives the program another way (a tablet's pipe).
+Response Answer(PtySession& session, const std::function<void()>& send,
+                const std::function<bool(const PtySession&)>& done, std::string_view step,
+                AnswerEnd end = AnswerEnd::AfterTrailingBytes);
 // Waits until the program has ended with the expected status: the answer to the last input,
 // from that input to the program's last byte.
 Response EndOfAnswer(PtySession& session, int expectedStatus, std::string_view step);

@@ -190,10 +190,14 @@ void PtySession::Launch(const std::vector<std::string>& environment, const std::
   sentAt_ = Clock::now();
 }
 
-void PtySession::Send(std::string_view bytes) {
+void PtySession::MarkSend() {
   sentAt_ = Clock::now();
   bytesAtSend_ = transcript_.size();
   firstByteAfterSend_ = {};
+}
+
+void PtySession::Send(std::string_view bytes) {
+  MarkSend();
   toChild_.append(bytes);
   if (!FlushToChild(kWriteBound)) {
     ADD_FAILURE() << "the program took no input for " << Milliseconds(kWriteBound) << "\n" << Picture();

@@ -61,6 +61,9 @@ class PtySession {
 
   // Input. Mouse cells count from 0.
   void Send(std::string_view bytes);
+  // Input the program is about to get another way (a tablet's pipe): its answer is timed from
+  // now, as a Send's is.
+  void MarkSend();
   void Key(NamedKey key, int times = 1);
   void MousePress(int row0, int column0, MouseButton button);
   void MouseRelease(int row0, int column0, MouseButton button);
