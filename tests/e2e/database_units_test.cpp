@@ -72,6 +72,12 @@ struct DbuJourney : testing::Test {
     session.Key(NamedKey::Escape);
     ASSERT_TRUE(session.WaitForText(row, then, 5s));
   }
+  // DBU 43 picked and made current by "Change", which ends the function.
+  void ChangeTo43() {
+    ASSERT_NO_FATAL_FAILURE(Pick(2, 2));
+    session.Key(NamedKey::Enter);
+    ASSERT_EQ(session.WaitExit(10s), kInfoMenuExit);
+  }
   // "Redefine" on the DBU picked so; the editor's screen is up.
   void Redefine(int right, int down) {
     ASSERT_NO_FATAL_FAILURE(Pick(right, down));
@@ -128,9 +134,7 @@ TEST_F(DbuJourney, TheKeysMakeADbuCurrentAndTheFileStaysAsItWas) {
   EXPECT_EQ(session.RowText(1).substr(23, 32), "USER  DEFINABLE  DATABASE  UNITS");
   EXPECT_EQ(session.RowText(3).substr(52, 26), " 41  Ft_In  2 tolerance   ");
   EXPECT_EQ(session.RowText(24).substr(0, 20), " Current DBU is # 41");
-  ASSERT_NO_FATAL_FAILURE(Pick(2, 2));  // DBU 43
-  session.Key(NamedKey::Enter);          // "Change"
-  EXPECT_EQ(session.WaitExit(10s), kInfoMenuExit);
+  ASSERT_NO_FATAL_FAILURE(ChangeTo43());
   const std::string block = dir.Block();
   EXPECT_TRUE(Has(block, "currentDbuText = \" 43\"")) << block;
   EXPECT_TRUE(Has(block, "workTable[0][0] = \"IN16\"")) << block;
@@ -256,9 +260,7 @@ TEST_F(DbuJourney, AFailingListLeavesTheWorkTableAsTheBlockBroughtIt) {
   dir.WriteWorkFile("XQ.DBU", DbuFile());
   session.Start({dir.Module()}, dir.WorkDir());
   ASSERT_TRUE(session.WaitForText(25, kPickPrompt, 10s));
-  ASSERT_NO_FATAL_FAILURE(Pick(2, 2));  // DBU 43
-  session.Key(NamedKey::Enter);          // "Change"
-  ASSERT_EQ(session.WaitExit(10s), kInfoMenuExit);
+  ASSERT_NO_FATAL_FAILURE(ChangeTo43());
   const std::string afterChange = dir.Block();
   ASSERT_TRUE(Has(afterChange, "workTable[0][0] = \"IN16\"")) << afterChange;
   ASSERT_TRUE(Has(afterChange, "workTableBackup[0][0] = \"Ft_In\"")) << afterChange;
